@@ -1,0 +1,22 @@
+# The two commands of the README.
+#   make run   build Quendrix.exe (x86_64) and start it under Wine
+#   make test  build all three configurations and run every test
+.PHONY: run test deps
+
+deps:
+	@tools/install-deps.sh
+
+run: deps
+	cmake --preset win64 >/dev/null
+	cmake --build --preset win64 --target Quendrix
+	tools/run.sh build/win64/app/Quendrix.exe
+
+test: deps
+	cmake --preset native >/dev/null
+	cmake --build --preset native
+	ctest --preset native
+	cmake --preset win32 >/dev/null
+	cmake --build --preset win32
+	cmake --preset win64 >/dev/null
+	cmake --build --preset win64
+	ctest --preset win64

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Runs Windows programs under Wine on a private Xvfb display, with one prefix and one persistent
+# wineserver shared by every test of a run.
+#
+#   wine-session.sh start          make the prefix (once) and start Xvfb + wineserver
+#   wine-session.sh stop           stop both
+#   wine-session.sh exec PROG ARGS run PROG under wine64 on the session's display (starts it if needed)
+#   wine-session.sh env            print the variables to use the session from a shell
+#
+# State lives in $QUENDRIX_WINE_DIR (default: build/wine of this checkout), never in $HOME.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+state=${QUENDRIX_WINE_DIR:-$here/../build/wine}
+mkdir -p "$state"
+state=$(cd "$state" && pwd)
+
+export WINEPREFIX=$state/prefix
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installer dialogs in a fresh prefix.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+screen=${QUENDRIX_SCREEN:-1366x768x24}
+
+alive() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
+
+start_locked() {
+  if ! alive "$state/xvfb.pid"; then
+    rm -f "$state/display"
+    # -displayfd picks a free display number and tells us which one.
+    setsid Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -ac \
+      3>"$state/display" 9>&- </dev/null >"$state/xvfb.log" 2>&1 &
+    echo $! >"$state/xvfb.pid"
+    for _ in $(seq 1 100); do
+      [ -s "$state/display" ] && break
+      sleep 0.05
+    done
+    [ -s "$state/display" ] || { echo "wine-session: Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
+  fi
+  export DISPLAY=:$(tr -dc 0-9 <"$state/display")
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$wine" wineboot -i 9>&- </dev/null >"$state/wineboot.log" 2>&1 || true
+  fi
+  # A persistent wineserver keeps later starts near one second.
+  setsid "$wineserver" -p 9>&- </dev/null >/dev/null 2>&1 || true
+}
+
+case ${1:-} in
+  start)
+    ( flock 9; start_locked ) 9>"$state/lock"
+    ;;
+  stop)
+    ( flock 9
+      "$wineserver" -k 2>/dev/null || true
+      if alive "$state/xvfb.pid"; then kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true; fi
+      rm -f "$state/xvfb.pid" "$state/display"
+    ) 9>"$state/lock"
+    ;;
+  env)
+    ( flock 9; start_locked ) 9>"$state/lock"
+    echo "export WINEPREFIX='$WINEPREFIX' WINEARCH=win64 WINEDEBUG='$WINEDEBUG' WINEDLLOVERRIDES='$WINEDLLOVERRIDES' DISPLAY=:$(tr -dc 0-9 <"$state/display")"
+    ;;
+  exec)
+    shift
+    ( flock 9; start_locked ) 9>"$state/lock"
+    export DISPLAY=:$(tr -dc 0-9 <"$state/display")
+    exec "$wine" "$@"
+    ;;
+  *)
+    echo "usage: $0 start|stop|env|exec PROGRAM [ARGS...]" >&2
+    exit 2
+    ;;
+esac
