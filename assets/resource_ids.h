@@ -1,0 +1,19 @@
+// Resource ids of the carried data and pictures (RCDATA), shared by the resource script and the code.
+#pragma once
+
+#define IDR_INTERFACE_ARCHIVE 101
+#define IDR_STOCK_ARCHIVE_LIST 102
+#define IDR_INSTALL_SOUND 103
+#define IDR_RESTORE_SOUND 104
+
+#define IDR_TITLE_BAR_SKIN 201
+#define IDR_PANEL_SKIN 202
+#define IDR_ACTION_FACE_NORMAL 203
+#define IDR_ACTION_FACE_HOVER 204
+#define IDR_ACTION_FACE_PRESSED 205
+#define IDR_BROWSE_FACE_NORMAL 206
+#define IDR_BROWSE_FACE_HOVER 207
+#define IDR_BROWSE_FACE_PRESSED 208
+#define IDR_ANIMATED_PICTURE 209
+#define IDR_TITLE_PICTURE 210
+#define IDR_SKIN_ICON 211

@@ -1,0 +1,95 @@
+// The skinned component kit: turns a top-level window into a host whose controls are windowless and
+// drawn into one 32-bit picture, which the host paints (normal window) or pushes (layered window).
+#pragma once
+
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+using Argb = std::uint32_t;
+// An encoded picture (PNG, JPEG or GIF). The bytes must outlive the host: pass carried resources.
+using PictureBytes = std::span<const std::uint8_t>;
+
+enum class Kind { WindowSkin, ShapeFrame, PictureBox, Label, EditBox, Button, SuperButton };
+
+struct Font {
+  const wchar_t* face = nullptr;  // nullptr: the stock font no. 3 (微软雅黑 12, regular, AntiAliasGridFit)
+  int size_px = 0;                // em height in pixels
+  bool bold = false;
+};
+
+// Edit box input-mode bits.
+inline constexpr int kInputReadOnly = 1;
+inline constexpr int kInputPassword = 2;
+
+struct ControlArgs {
+  Kind kind = Kind::Label;
+  int id = 0;         // unique within the host, > 0; also the child id of the control's placeholder window
+  int parent_id = 0;  // 0: the host's client area; otherwise the id of a ShapeFrame
+  int x = 0, y = 0, width = 0, height = 0;  // from the parent's top-left corner
+  std::wstring_view text;
+  Font font;
+  Argb text_colour = 0xFF000000;
+  // WindowSkin: its own icon. ShapeFrame, SuperButton: the skin material. PictureBox: the picture.
+  // Button: faces for normal, mouse-over and pressed. Empty spans mean "none".
+  std::array<PictureBytes, 3> pictures{};
+  std::function<void()> on_click;  // Button and SuperButton
+  // EditBox only.
+  int input_mode = 0;
+  wchar_t password_char = L'*';
+  Argb caret_colour = 0xFF000000;
+  Argb selection_colour = 0x3C0088FF;
+  // WindowSkin only.
+  int border_kind = 3;
+};
+
+class Host {
+ public:
+  // Makes `window` a host; this is what a WindowSkin control does at creation. The kit owns the Host and
+  // frees it when the window is destroyed. Starts GDI+ once per process. nullptr when the picture
+  // cannot be made or the window is a host already.
+  static Host* Attach(HWND window, const ControlArgs& skin);
+  static Host* From(HWND window);      // nullptr for a window that is not a host
+  static Host* FromElement(int element);  // nullptr for 0, negative or unknown elements
+
+  virtual ~Host() = default;
+  virtual HWND window() const = 0;
+  virtual int element() const = 0;  // > 0 while the host lives
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+
+  // Adds a control on top of those added before it. false for a duplicate id, an unknown parent or a
+  // picture that cannot be decoded.
+  virtual bool AddControl(const ControlArgs& args) = 0;
+  virtual HWND Placeholder(int id) const = 0;  // the control's hidden child window; nullptr if unknown
+  virtual std::wstring Text(int id) const = 0;
+  // Replaces the whole text (program writes always take, read-only or not); shown at the next repaint.
+  virtual bool SetText(int id, std::wstring_view text) = 0;
+
+  // The window's own picture: a 32-bit DIB section (premultiplied ARGB, alpha 255 where opaque) in a
+  // memory DC with a GDI+ graphics on it. Asking for the DC first brings the picture up to date.
+  virtual HDC scene_dc() = 0;
+  virtual Gdiplus::GpGraphics* scene_graphics() = 0;
+  virtual HBITMAP scene_dib() = 0;
+
+  virtual bool layered() const = 0;
+  virtual void SetTemporarySource(HDC dc) = 0;  // nullptr: show from the scene again
+  virtual void Push() = 0;
+  virtual void SetLayered(bool on) = 0;
+  virtual void set_opacity(std::uint8_t opacity) = 0;   // default 255
+  virtual void set_corner_radius(int radius) = 0;       // default 0
+
+  // Test hooks.
+  virtual void SetPushObserver(std::function<void(HDC source)> observer) = 0;  // called at every push
+  virtual int ActiveFrame(int picture_box_id) const = 0;  // the animated picture's current frame
+};
+
+}  // namespace kit
