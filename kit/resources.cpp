@@ -87,6 +87,13 @@ bool FamilyExists(const std::wstring& name) {
   return flat::GdipCreateFontFamilyFromName(name.c_str(), nullptr, family.put()) == gp::Ok;
 }
 
+int CALLBACK TakeFirstHorizontalFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM found) {
+  // '@' names are the vertical-writing variants.
+  if (font->lfFaceName[0] == L'@') return 1;
+  *reinterpret_cast<std::wstring*>(found) = font->lfFaceName;
+  return 0;
+}
+
 // An installed family with Chinese glyphs, for machines (and Wine prefixes) without the usual faces.
 std::wstring InstalledChineseFamily() {
   WindowDc screen(nullptr);
@@ -94,16 +101,8 @@ std::wstring InstalledChineseFamily() {
   LOGFONTW query{};
   query.lfCharSet = GB2312_CHARSET;
   std::wstring found;
-  EnumFontFamiliesExW(
-      screen.get(), &query,
-      [](const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM found_param) -> int {
-        // '@' names are the vertical-writing variants.
-        if (font->lfFaceName[0] == L'@') return 1;
-        *reinterpret_cast<std::wstring*>(found_param) = font->lfFaceName;
-        return 0;
-      },
-      reinterpret_cast<LPARAM>(&found), 0);
-  return FamilyExists(found) ? found : std::wstring{};
+  EnumFontFamiliesExW(screen.get(), &query, TakeFirstHorizontalFace, reinterpret_cast<LPARAM>(&found), 0);
+  return !found.empty() && FamilyExists(found) ? found : std::wstring{};
 }
 
 std::wstring GenericSansSerif() {
