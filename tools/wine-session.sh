@@ -68,7 +68,19 @@ case ${1:-} in
     shift
     ( flock 9; start_locked ) 9>"$state/lock"
     export DISPLAY=:$(tr -dc 0-9 <"$state/display")
-    exec "$wine" "$@"
+    # The first program that opens a window makes Wine start explorer.exe /desktop, which inherits the
+    # program's output and outlives it; a caller reading that output (CTest) would then wait for the
+    # desktop to end. So the program writes to files, passed on when it ends.
+    out=$(mktemp) err=$(mktemp)
+    "$wine" "$@" </dev/null >"$out" 2>"$err" &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null; cat "$out"; cat "$err" >&2; rm -f "$out" "$err"; exit 143' TERM INT
+    rc=0
+    wait "$pid" || rc=$?
+    cat "$out"
+    cat "$err" >&2
+    rm -f "$out" "$err"
+    exit "$rc"
     ;;
   *)
     echo "usage: $0 start|stop|env|exec PROGRAM [ARGS...]" >&2
