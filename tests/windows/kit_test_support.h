@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -128,6 +129,28 @@ class Copy32 {
   HGDIOBJ old_ = nullptr;
   std::uint32_t* bits_ = nullptr;
   bool ok_ = false;
+};
+
+// What a window shows, read back from its own DC.
+class WindowDcPixels {
+ public:
+  explicit WindowDcPixels(HWND window) : window_(window), dc_(GetDC(window)) {
+    RECT rect{};
+    GetClientRect(window, &rect);
+    copy_ = std::make_unique<Copy32>(dc_, 0, 0, rect.right, rect.bottom);
+  }
+  WindowDcPixels(const WindowDcPixels&) = delete;
+  WindowDcPixels& operator=(const WindowDcPixels&) = delete;
+  ~WindowDcPixels() {
+    copy_.reset();
+    ReleaseDC(window_, dc_);
+  }
+  std::uint32_t at(int x, int y) const { return copy_->at(x, y); }
+
+ private:
+  HWND window_;
+  HDC dc_;
+  std::unique_ptr<Copy32> copy_;
 };
 
 // A pixel of a host's scene picture, as stored (premultiplied ARGB).
