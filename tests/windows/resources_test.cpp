@@ -1,7 +1,10 @@
 // The resources that travel inside the programs: Quendrix.exe, read as a data file, carries each
 // committed asset byte for byte plus our manifest and version; CarriedResource finds the same bytes in
-// this test program, which embeds the carried files the same way.
+// this test program, which embeds the carried files the same way; GDI+ decodes every carried picture.
 #include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+#include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +152,106 @@ TEST(CarriedResource, IsEmptyForAnIdWithoutResource) {
   // 0x10000 + IDR_INTERFACE_ARCHIVE would alias IDR_INTERFACE_ARCHIVE if only its low word counted.
   for (int id : {0, -1, 999, 0x10000 + IDR_INTERFACE_ARCHIVE}) {
     EXPECT_TRUE(CarriedResource(id).empty()) << id;
+  }
+}
+
+// --- the pictures as the kit will see them --------------------------------------------------------
+
+class GdiplusSession {
+ public:
+  GdiplusSession() {
+    Gdiplus::GdiplusStartupInput input;
+    ok_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
+  }
+  ~GdiplusSession() {
+    if (ok_) Gdiplus::GdiplusShutdown(token_);
+  }
+  GdiplusSession(const GdiplusSession&) = delete;
+  GdiplusSession& operator=(const GdiplusSession&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  ULONG_PTR token_ = 0;
+  bool ok_ = false;
+};
+
+struct ComRelease {
+  void operator()(IUnknown* object) const { object->Release(); }
+};
+using unique_stream = std::unique_ptr<IStream, ComRelease>;
+
+// A decoded picture with the stream it reads from (GDI+ keeps reading the stream while it lives).
+struct Decoded {
+  unique_stream stream;
+  std::unique_ptr<Gdiplus::Bitmap> bitmap;
+};
+
+Decoded Decode(int id) {
+  const std::span<const std::uint8_t> bytes = CarriedResource(id);
+  Decoded d;
+  d.stream.reset(SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
+  if (d.stream) d.bitmap.reset(Gdiplus::Bitmap::FromStream(d.stream.get()));
+  return d;
+}
+
+TEST(CarriedPictures, DecodeWithGdiplusAtTheirPixelSize) {
+  GdiplusSession gdiplus;
+  ASSERT_TRUE(gdiplus.ok());
+  const struct {
+    int id;
+    UINT width, height;
+  } cases[] = {
+      {IDR_TITLE_BAR_SKIN, 600, 400},
+      {IDR_PANEL_SKIN, 212, 69},
+      {IDR_ACTION_FACE_NORMAL, 600, 400},
+      {IDR_ACTION_FACE_HOVER, 600, 400},
+      {IDR_ACTION_FACE_PRESSED, 600, 400},
+      {IDR_BROWSE_FACE_NORMAL, 56, 23},
+      {IDR_BROWSE_FACE_HOVER, 56, 23},
+      {IDR_BROWSE_FACE_PRESSED, 56, 23},
+      {IDR_ANIMATED_PICTURE, 96, 96},
+      {IDR_TITLE_PICTURE, 200, 200},
+      {IDR_SKIN_ICON, 48, 48},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const Decoded d = Decode(c.id);
+    ASSERT_NE(d.bitmap, nullptr);
+    ASSERT_EQ(d.bitmap->GetLastStatus(), Gdiplus::Ok);
+    EXPECT_EQ(d.bitmap->GetWidth(), c.width);
+    EXPECT_EQ(d.bitmap->GetHeight(), c.height);
+  }
+}
+
+TEST(CarriedPictures, AnimatedPictureIsFourteenFramesOfARingWithAClearMiddle) {
+  GdiplusSession gdiplus;
+  ASSERT_TRUE(gdiplus.ok());
+  const Decoded d = Decode(IDR_ANIMATED_PICTURE);
+  ASSERT_NE(d.bitmap, nullptr);
+  ASSERT_EQ(d.bitmap->GetLastStatus(), Gdiplus::Ok);
+  ASSERT_EQ(d.bitmap->GetFrameCount(&Gdiplus::FrameDimensionTime), 14u);
+
+  const UINT size = d.bitmap->GetPropertyItemSize(PropertyTagFrameDelay);
+  ASSERT_GE(size, sizeof(Gdiplus::PropertyItem) + 14 * sizeof(LONG));
+  std::vector<std::uint8_t> buffer(size);
+  auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
+  ASSERT_EQ(d.bitmap->GetPropertyItem(PropertyTagFrameDelay, size, item), Gdiplus::Ok);
+  const auto* delays = static_cast<const LONG*>(item->value);
+  std::vector<LONG> expected(13, 10);
+  expected.push_back(100);
+  EXPECT_EQ(std::vector<LONG>(delays, delays + 14), expected);
+
+  for (UINT frame = 0; frame < 14; ++frame) {
+    SCOPED_TRACE(frame);
+    ASSERT_EQ(d.bitmap->SelectActiveFrame(&Gdiplus::FrameDimensionTime, frame), Gdiplus::Ok);
+    Gdiplus::Color middle, ring, corner;
+    ASSERT_EQ(d.bitmap->GetPixel(48, 48, &middle), Gdiplus::Ok);
+    ASSERT_EQ(d.bitmap->GetPixel(5, 48, &ring), Gdiplus::Ok);
+    ASSERT_EQ(d.bitmap->GetPixel(0, 0, &corner), Gdiplus::Ok);
+    // The title picture shows through the middle and the title bar around the rounded corners.
+    EXPECT_EQ(middle.GetA(), 0);
+    EXPECT_EQ(corner.GetA(), 0);
+    EXPECT_EQ(ring.GetA(), 255);
   }
 }
 
