@@ -51,6 +51,7 @@ struct Field {
   std::size_t offset;
   int size;
   std::uint32_t value;
+  const char* name;
 };
 
 TEST(InterfaceArchive, HasEveryFieldOfItsThreeTables) {
@@ -58,17 +59,46 @@ TEST(InterfaceArchive, HasEveryFieldOfItsThreeTables) {
   ASSERT_EQ(zip.size(), 1376u);
   const Field fields[] = {
       // Local file header.
-      {0, 4, 0x04034B50}, {4, 2, 20}, {6, 2, 0}, {8, 2, 8}, {10, 2, 0xA9E1}, {12, 2, 0x46E7},
-      {14, 4, kCrc}, {18, 4, 1196}, {22, 4, 2212}, {26, 2, 41}, {28, 2, 0},
+      {0, 4, 0x04034B50, "signature"},
+      {4, 2, 20, "version needed"},
+      {6, 2, 0, "flags"},
+      {8, 2, 8, "method"},
+      {10, 2, 0xA9E1, "time"},
+      {12, 2, 0x46E7, "date"},
+      {14, 4, kCrc, "CRC-32"},
+      {18, 4, 1196, "compressed size"},
+      {22, 4, 2212, "uncompressed size"},
+      {26, 2, 41, "name length"},
+      {28, 2, 0, "extra length"},
       // Central directory.
-      {1267, 4, 0x02014B50}, {1271, 2, 0x002D}, {1273, 2, 20}, {1275, 2, 0}, {1277, 2, 8},
-      {1279, 2, 0xA9E1}, {1281, 2, 0x46E7}, {1283, 4, kCrc}, {1287, 4, 1196}, {1291, 4, 2212},
-      {1295, 2, 41}, {1297, 2, 0}, {1299, 2, 0}, {1301, 2, 0}, {1303, 2, 0}, {1305, 4, 0}, {1309, 4, 0},
+      {1267, 4, 0x02014B50, "signature"},
+      {1271, 2, 0x002D, "version made by"},
+      {1273, 2, 20, "version needed"},
+      {1275, 2, 0, "flags"},
+      {1277, 2, 8, "method"},
+      {1279, 2, 0xA9E1, "time"},
+      {1281, 2, 0x46E7, "date"},
+      {1283, 4, kCrc, "CRC-32"},
+      {1287, 4, 1196, "compressed size"},
+      {1291, 4, 2212, "uncompressed size"},
+      {1295, 2, 41, "name length"},
+      {1297, 2, 0, "extra length"},
+      {1299, 2, 0, "comment length"},
+      {1301, 2, 0, "disk number start"},
+      {1303, 2, 0, "internal attributes"},
+      {1305, 4, 0, "external attributes"},
+      {1309, 4, 0, "local header offset"},
       // End of central directory.
-      {1354, 4, 0x06054B50}, {1358, 2, 0}, {1360, 2, 0}, {1362, 2, 1}, {1364, 2, 1}, {1366, 4, 87},
-      {1370, 4, 1267}, {1374, 2, 0},
+      {1354, 4, 0x06054B50, "signature"},
+      {1358, 2, 0, "this disk"},
+      {1360, 2, 0, "directory disk"},
+      {1362, 2, 1, "entries on this disk"},
+      {1364, 2, 1, "entries"},
+      {1366, 4, 87, "directory size"},
+      {1370, 4, 1267, "directory offset"},
+      {1374, 2, 0, "comment length"},
   };
-  for (const Field& f : fields) EXPECT_EQ(Le(zip, f.offset, f.size), f.value) << "at offset " << f.offset;
+  for (const Field& f : fields) EXPECT_EQ(Le(zip, f.offset, f.size), f.value) << f.name << " at " << f.offset;
   EXPECT_EQ(Text(zip, 30, 41), kMemberName);
   EXPECT_EQ(Text(zip, 1313, 41), kMemberName);
 }
@@ -147,15 +177,38 @@ TEST(StockArchiveList, IsTheThirtyTwoNamesEachWithCrLf) {
   const Bytes list = ReadAsset("stock_archive_list.txt");
   ASSERT_EQ(list.size(), 622u);
   EXPECT_TRUE(std::all_of(list.begin(), list.end(), [](std::uint8_t c) { return c != 0 && c <= 0x7F; }));
-  const std::vector<std::string> expected = {
-      "Aatrox.zip", "Azir.zip", "CharacterAnimations.zip", "CharacterAnimations1.zip",
-      "CharacterAnimations2.zip", "CharacterAnimations3.zip", "CharacterAnimations4.zip", "Characters.zip",
-      "CharacterSkins.zip", "CharacterSkins1.zip", "CharacterTextures.zip", "CharacterTextures1.zip",
-      "CharacterTextures2.zip", "CharacterTextures3.zip", "CharacterTextures4.zip", "CharacterTextures5.zip",
-      "CharacterTextures6.zip", "CharacterTextures7.zip", "CharacterTextures8.zip", "Datas.zip",
-      "Datas1.zip", "Datas2.zip", "Datas3.zip", "Jinx.zip", "Loading.zip", "Lucian.zip", "Particles.zip",
-      "ParticleTextrues.zip", "ParticleTextrues1.zip", "ParticleTextrues2.zip", "ParticleTextrues3.zip",
-      "Yasuo.zip"};
+  const std::vector<std::string> expected = {"Aatrox.zip",
+                                             "Azir.zip",
+                                             "CharacterAnimations.zip",
+                                             "CharacterAnimations1.zip",
+                                             "CharacterAnimations2.zip",
+                                             "CharacterAnimations3.zip",
+                                             "CharacterAnimations4.zip",
+                                             "Characters.zip",
+                                             "CharacterSkins.zip",
+                                             "CharacterSkins1.zip",
+                                             "CharacterTextures.zip",
+                                             "CharacterTextures1.zip",
+                                             "CharacterTextures2.zip",
+                                             "CharacterTextures3.zip",
+                                             "CharacterTextures4.zip",
+                                             "CharacterTextures5.zip",
+                                             "CharacterTextures6.zip",
+                                             "CharacterTextures7.zip",
+                                             "CharacterTextures8.zip",
+                                             "Datas.zip",
+                                             "Datas1.zip",
+                                             "Datas2.zip",
+                                             "Datas3.zip",
+                                             "Jinx.zip",
+                                             "Loading.zip",
+                                             "Lucian.zip",
+                                             "Particles.zip",
+                                             "ParticleTextrues.zip",
+                                             "ParticleTextrues1.zip",
+                                             "ParticleTextrues2.zip",
+                                             "ParticleTextrues3.zip",
+                                             "Yasuo.zip"};
   std::vector<std::string> names;
   std::string text(list.begin(), list.end());
   std::size_t at = 0;
@@ -266,7 +319,8 @@ Picture ParseJpeg(const Bytes& b) {
 // PNG: signature, IHDR first (8-bit RGBA), every chunk's CRC, IEND last and at the end of the file.
 Picture ParsePng(const Bytes& b) {
   static constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (b.size() < 8 || !std::equal(kSignature.begin(), kSignature.end(), b.begin())) return {0, 0, "signature"};
+  if (b.size() < 8 || !std::equal(kSignature.begin(), kSignature.end(), b.begin()))
+    return {0, 0, "signature"};
   Picture p;
   std::size_t at = 8;
   bool first = true, idat = false;
@@ -294,7 +348,7 @@ Picture ParsePng(const Bytes& b) {
 struct Gif {
   Picture picture;
   int palette_size = 0;
-  std::vector<int> delays;       // per frame, in hundredths of a second
+  std::vector<int> delays;        // per frame, in hundredths of a second
   std::vector<bool> transparent;  // per frame
   std::set<int> transparent_index;
 };
@@ -359,8 +413,8 @@ TEST(CarriedPictures, EachHasItsFormatPixelSizeAndByteSize) {
     int width, height;
     std::size_t bytes;
   } cases[] = {
-      {"title_bar_skin.jpg", kJpeg, 600, 400, 7222},     {"panel_skin.png", kPng, 212, 69, 1058},
-      {"action_face_normal.jpg", kJpeg, 600, 400, 7227}, {"action_face_hover.jpg", kJpeg, 600, 400, 7224},
+      {"title_bar_skin.jpg", kJpeg, 600, 400, 7222},      {"panel_skin.png", kPng, 212, 69, 1058},
+      {"action_face_normal.jpg", kJpeg, 600, 400, 7227},  {"action_face_hover.jpg", kJpeg, 600, 400, 7224},
       {"action_face_pressed.jpg", kJpeg, 600, 400, 7221}, {"browse_face_normal.png", kPng, 56, 23, 677},
       {"browse_face_hover.png", kPng, 56, 23, 529},       {"browse_face_pressed.png", kPng, 56, 23, 644},
       {"title_picture.jpg", kJpeg, 200, 200, 3422},       {"skin_icon.png", kPng, 48, 48, 2309},
