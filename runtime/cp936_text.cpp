@@ -37,7 +37,7 @@ std::size_t Cp936TextLength(std::span<const std::uint8_t> bytes) {
   return end.Feed(bytes).value_or(bytes.size());
 }
 
-int Cp936Find(std::string_view text, std::string_view part) {
+int FindText(std::string_view text, std::string_view part) {
   if (part.empty() || part.size() > text.size()) return -1;
   const auto width_at = [&](std::size_t i) -> std::size_t {
     return IsLeadByte(static_cast<std::uint8_t>(text[i])) && i + 1 < text.size() ? 2 : 1;

@@ -26,7 +26,8 @@ class Cp936TextEnd {
 std::size_t Cp936TextLength(std::span<const std::uint8_t> bytes);
 
 // The 1-based byte position of the first occurrence of `part` in `text` that starts and ends on a
-// character boundary, bytes compared exactly; -1 when there is none or `part` is empty.
-int Cp936Find(std::string_view text, std::string_view part);
+// character boundary, bytes compared exactly; -1 when there is none or `part` is empty. The runtime's
+// FindText (runtime.h declares it too); pure, so it is here.
+int FindText(std::string_view text, std::string_view part);
 
 }  // namespace rt

@@ -194,6 +194,4 @@ bool WriteText(int number, std::initializer_list<std::string_view> texts) {
 
 void CloseFileNumber(int number) { OpenFiles().erase(number); }
 
-int FindText(std::string_view text, std::string_view part) { return Cp936Find(text, part); }
-
 }  // namespace rt

@@ -63,7 +63,7 @@ struct FindCase {
 class FindTest : public testing::TestWithParam<FindCase> {};
 
 TEST_P(FindTest, FindsOnCharacterBoundariesOnly) {
-  EXPECT_EQ(rt::Cp936Find(GetParam().text, GetParam().part), GetParam().position);
+  EXPECT_EQ(rt::FindText(GetParam().text, GetParam().part), GetParam().position);
 }
 
 INSTANTIATE_TEST_SUITE_P(
