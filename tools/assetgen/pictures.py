@@ -173,7 +173,7 @@ def action_face(style: str, size: int) -> bytes:
 
 
 def browse_face(style: str, size: int) -> bytes:
-    border, top, bottom, sheen, line = FACE_STYLES[style]
+    border, top, bottom, sheen, _ = FACE_STYLES[style]
     glyph = {"normal": (190, 222, 255), "hover": (240, 250, 255), "pressed": (150, 190, 235)}[style]
     shift = 1 if style == "pressed" else 0
 
