@@ -1,4 +1,7 @@
 // Program entry.
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }
+#include "app/handlers.h"
+#include "runtime/runtime.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { rt::EndProgram(app::StartProgram()); }

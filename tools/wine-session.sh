@@ -47,6 +47,12 @@ start_locked() {
   fi
   # A persistent wineserver keeps later starts near one second.
   setsid "$wineserver" -p 9>&- </dev/null >/dev/null 2>&1 || true
+  # The first program of a session starts Wine's services, which inherit its output and outlive it: a
+  # test run by CTest would then never see its output pipe close. Start them here, detached.
+  if [ ! -f "$state/services" ]; then
+    "$wine" cmd.exe /c exit 9>&- </dev/null >/dev/null 2>&1 || true
+    touch "$state/services"
+  fi
 }
 
 case ${1:-} in
@@ -57,7 +63,7 @@ case ${1:-} in
     ( flock 9
       "$wineserver" -k 2>/dev/null || true
       if alive "$state/xvfb.pid"; then kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true; fi
-      rm -f "$state/xvfb.pid" "$state/display"
+      rm -f "$state/xvfb.pid" "$state/display" "$state/services"
     ) 9>"$state/lock"
     ;;
   env)

@@ -1,0 +1,36 @@
+// Start-up and the life of the main window: open with the zoom-fade, fill the folder field, minimise,
+// close with the reverse animation.
+#include "app/handlers.h"
+#include "app/main_form.h"
+#include "app/texts.h"
+#include "effects/window_effect.h"
+#include "runtime/runtime.h"
+
+namespace app {
+
+int StartProgram() {
+  rt::RuntimeInit(kMainWindow);
+  effects::InitWindowEffect();  // before the load: the created handler animates with AlphaBlend
+  rt::LoadStartWindow(kMainWindow);
+  rt::RunMessageLoop();
+  return 0;
+}
+
+void OnMainWindowCreated() {
+  effects::ShowWindowWithEffect(rt::GetWindowHandle(kMainWindow, rt::kWindowItself));
+  // Esc may have closed the window between two frames; then there is no field left to fill.
+  if (!rt::IsWindowLoaded(kMainWindow)) return;
+  const std::string folder = rt::ReadRegistryText(kCurrentUserRoot, kInstallPathValue, kNoFolderText);
+  rt::WriteUnitText(kMainWindow, Id(Unit::编辑框EX1), folder);
+}
+
+void OnMinimizeClicked() {
+  rt::WriteUnitProperty(kMainWindow, rt::kWindowItself, rt::Property::Position, std::int32_t{2});
+}
+
+void OnExitClicked() {
+  effects::HideWindowWithEffect(rt::GetWindowHandle(kMainWindow, rt::kWindowItself));
+  rt::EndProgram(0);
+}
+
+}  // namespace app

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# End-to-end scenarios: Quendrix.exe under Wine on Xvfb, driven with real X input (xdotool), checked
+# through what the window shows (probe.exe), the files on disk, exit codes and screenshots.
+#
+#   e2e.sh SCENARIO    with QUENDRIX_EXE, PROBE_EXE, QUENDRIX_SOURCE_DIR and ARTIFACTS set
+set -euo pipefail
+
+scenario=$1
+here=$(cd "$(dirname "$0")" && pwd)
+eval "$("$here/../../tools/wine-session.sh" env)"
+wine=/usr/lib/wine/wine64
+assets=$QUENDRIX_SOURCE_DIR/assets
+mkdir -p "$ARTIFACTS"
+work=$(mktemp -d /tmp/quendrix-e2e.XXXXXX)
+app_pid=""
+
+cleanup() {
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
+  "$wine" reg delete 'HKCU\Software\Tencent\LOL' /f >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL [$scenario]: $*" >&2; exit 1; }
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+probe() { "$wine" "$PROBE_EXE" "$@" | tr -d '\r'; }
+
+# Control ids: the creation order of the main window's controls.
+TITLE_LABEL=3
+FOLDER_FIELD=13
+NO_FOLDER='目录获取失败，请手动选择游戏目录'
+TITLE='Tavrel怀旧界面UI'
+
+set_registry_folder() {
+  "$wine" reg add 'HKCU\Software\Tencent\LOL' /v InstallPath /t REG_SZ /d "$1" /f >/dev/null 2>&1
+}
+clear_registry() { "$wine" reg delete 'HKCU\Software\Tencent\LOL' /f >/dev/null 2>&1 || true; }
+
+start_app() {
+  (cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
+  app_pid=$!
+  read -r win_x win_y win_w win_h topmost visible iconic caption < <(probe window 15000) ||
+    fail "no window appeared"
+}
+
+wait_app_exit() {  # wait_app_exit SECONDS -> sets app_rc
+  local deadline=$((SECONDS + $1))
+  while kill -0 "$app_pid" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the program did not exit within $1 s"
+    sleep 0.05
+  done
+  set +e; wait "$app_pid"; app_rc=$?; set -e
+  app_pid=""
+}
+
+click() {  # click X Y, in window coordinates: real pointer motion and button events
+  xdotool mousemove --sync $((win_x + $1)) $((win_y + $2))
+  xdotool click 1
+}
+
+press_escape() {
+  local wid
+  wid=$(xdotool search --name '^Quendrix$' | head -n 1)
+  [ -n "$wid" ] || fail "no X window named Quendrix"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+  xdotool key Escape
+}
+
+screenshot() { import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" "$ARTIFACTS/$1"; }
+
+make_game_folder() {  # a game folder with the stock list
+  mkdir -p "$work/game/Game"
+  cp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt"
+}
+
+case $scenario in
+  window)
+    clear_registry
+    start_app
+    [ "$win_x $win_y $win_w $win_h" = "489 253 387 262" ] || fail "window at $win_x $win_y ${win_w}x$win_h"
+    [ "$topmost" = 1 ] || fail "not topmost"
+    [ "$caption" = Quendrix ] || fail "caption '$caption'"
+    probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "folder field: '$(probe text $FOLDER_FIELD)'"
+    sleep 0.3
+    screenshot main_window.png
+    # Modify without a folder: only the notice, for three seconds.
+    click 85 231
+    probe wait-text $TITLE_LABEL '请先选择游戏目录' 2000 || fail "no notice: '$(probe text $TITLE_LABEL)'"
+    start=$(date +%s%N)
+    probe wait-text $TITLE_LABEL "$TITLE" 6000 || fail "title did not come back"
+    elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+    [ "$elapsed" -ge 2000 ] || fail "notice lasted only ${elapsed} ms after it was seen"
+    [ -z "$(ls -A "$work")" ] || fail "files appeared: $(ls -A "$work")"
+    press_escape
+    wait_app_exit 5
+    [ "$app_rc" = 0 ] || fail "Esc: exit code $app_rc"
+    ;;
+  install)
+    make_game_folder
+    set_registry_folder "$(winpath "$work/game")"
+    start_app
+    probe wait-text $FOLDER_FIELD "$(winpath "$work/game")" 10000 || fail "field: '$(probe text $FOLDER_FIELD)'"
+    click 85 231  # 修改
+    for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] && break; sleep 0.05; done
+    cmp "$work/game/Game/Quendrix.Zip" "$assets/interface_archive.zip" || fail "archive differs"
+    { cat "$assets/stock_archive_list.txt"; printf 'Quendrix.Zip'; } | cmp - "$work/game/Game/ClientZips.txt" ||
+      fail "list after Modify"
+    click 300 231  # 还原
+    for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] || break; sleep 0.05; done
+    [ ! -e "$work/game/Game/Quendrix.Zip" ] || fail "archive not removed"
+    cmp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt" || fail "list after Restore"
+    [ "$(ls -A "$work/game/Game" | wc -l)" = 1 ] || fail "stray files: $(ls -A "$work/game/Game")"
+    click 363 23  # X: the closing animation, then exit 0
+    wait_app_exit 10
+    [ "$app_rc" = 0 ] || fail "exit button: exit code $app_rc"
+    ;;
+  minimise)
+    clear_registry
+    start_app
+    probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "start-up did not finish"
+    click 331 23  # -
+    for _ in $(seq 1 50); do
+      read -r _ _ _ _ _ _ iconic _ < <(probe window 1000)
+      [ "$iconic" = 1 ] && break
+      sleep 0.1
+    done
+    [ "$iconic" = 1 ] || fail "not minimised"
+    ;;
+  escape-during-show)
+    clear_registry
+    (cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
+    app_pid=$!
+    # Esc as soon as the window exists: inside the opening animation.
+    for _ in $(seq 1 300); do
+      wid=$(xdotool search --name '^Quendrix$' 2>/dev/null | head -n 1 || true)
+      [ -n "$wid" ] && break
+      sleep 0.01
+    done
+    [ -n "$wid" ] || fail "no window"
+    xdotool windowfocus "$wid" 2>/dev/null || true
+    xdotool key Escape
+    wait_app_exit 10
+    [ "$app_rc" = 0 ] || fail "exit code $app_rc"
+    ;;
+  browse)
+    make_game_folder
+    set_registry_folder "$(winpath "$work/game")"
+    start_app
+    probe wait-text $FOLDER_FIELD "$(winpath "$work/game")" 10000 || fail "start-up did not finish"
+    click 380 60  # the visible part of the browse button
+    title=$(probe dialog 10000) || fail "no folder browser"
+    dialog=$(xdotool search --name "^$title\$" | head -n 1)
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    xdotool key Escape
+    probe wait-text $FOLDER_FIELD '' 10000 || fail "field after cancel: '$(probe text $FOLDER_FIELD)'"
+    ;;
+  *)
+    fail "unknown scenario"
+    ;;
+esac
+echo "ok [$scenario]"

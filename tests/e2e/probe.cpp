@@ -1,0 +1,122 @@
+// Reads what the running Quendrix window shows, for the end-to-end tests: its place, style and the
+// texts of its controls (each control keeps its text in its hidden placeholder window).
+//
+//   probe window [timeout_ms]         prints "x y width height topmost visible iconic caption"
+//   probe text ID                     prints the text of the control with child id ID
+//   probe wait-text ID TEXT [ms]      exit 0 once the control's text equals TEXT (UTF-8), else 1
+//   probe wait-gone [ms]              exit 0 once no Quendrix window exists, else 1
+//   probe dialog [ms]                 prints the title of a dialog box of the Quendrix process
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Narrow(const std::wstring& w) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string s(n > 0 ? n - 1 : 0, '\0');
+  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+// Raw UTF-8 bytes to stdout, whatever the console code page is.
+void Print(const std::string& s) {
+  DWORD written = 0;
+  const std::string line = s + "\n";
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+HWND MainWindow() { return FindWindowW(L"Quendrix", nullptr); }
+
+std::wstring TextOf(HWND w) {
+  // WM_GETTEXT works across processes for window texts.
+  const LRESULT n = SendMessageW(w, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  const LRESULT got = SendMessageW(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(got));
+  return text;
+}
+
+template <class Pred>
+bool WaitFor(int timeout_ms, Pred pred) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (pred()) return true;
+    if (static_cast<int>(GetTickCount() - start) >= timeout_ms) return false;
+    Sleep(20);
+  }
+}
+
+struct DialogSearch {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK FindDialog(HWND w, LPARAM param) {
+  auto* search = reinterpret_cast<DialogSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  wchar_t cls[64] = {};
+  GetClassNameW(w, cls, 64);
+  if (pid == search->pid && IsWindowVisible(w) && std::wstring(cls) == L"#32770") {
+    search->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+// Wide arguments: Wine hands the command line over as Unicode, whatever the locale's code page is.
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return 2;
+  const std::wstring cmd = argv[1];
+  if (cmd == L"window") {
+    HWND w = nullptr;
+    if (!WaitFor(argc > 2 ? _wtoi(argv[2]) : 10000, [&] { return (w = MainWindow()) != nullptr; })) return 1;
+    RECT r{};
+    GetWindowRect(w, &r);
+    const LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
+    char line[128];
+    std::snprintf(line, sizeof line, "%ld %ld %ld %ld %d %d %d ", r.left, r.top, r.right - r.left, r.bottom - r.top,
+                  (ex & WS_EX_TOPMOST) ? 1 : 0, IsWindowVisible(w) ? 1 : 0, IsIconic(w) ? 1 : 0);
+    Print(line + Narrow(TextOf(w)));
+    return 0;
+  }
+  if (cmd == L"text" && argc > 2) {
+    HWND w = MainWindow();
+    HWND c = w ? GetDlgItem(w, _wtoi(argv[2])) : nullptr;
+    if (!c) return 1;
+    Print(Narrow(TextOf(c)));
+    return 0;
+  }
+  if (cmd == L"wait-text" && argc > 3) {
+    const std::wstring want = argv[3];
+    const int id = _wtoi(argv[2]);
+    const bool ok = WaitFor(argc > 4 ? _wtoi(argv[4]) : 10000, [&] {
+      HWND w = MainWindow();
+      HWND c = w ? GetDlgItem(w, id) : nullptr;
+      return c && TextOf(c) == want;
+    });
+    return ok ? 0 : 1;
+  }
+  if (cmd == L"wait-gone") {
+    return WaitFor(argc > 2 ? _wtoi(argv[2]) : 10000, [] { return MainWindow() == nullptr; }) ? 0 : 1;
+  }
+  if (cmd == L"dialog") {
+    HWND w = MainWindow();
+    if (!w) return 1;
+    DialogSearch search{0, nullptr};
+    GetWindowThreadProcessId(w, &search.pid);
+    if (!WaitFor(argc > 2 ? _wtoi(argv[2]) : 10000, [&] {
+          search.found = nullptr;
+          EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
+          return search.found != nullptr;
+        }))
+      return 1;
+    Print(Narrow(TextOf(search.found)));
+    return 0;
+  }
+  return 2;
+}
