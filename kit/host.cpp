@@ -112,7 +112,8 @@ class HostImpl final : public Host {
   }
 
   bool Start(const ControlArgs& skin) {
-    if (!scene_.Create(width_, height_)) return false;
+    // A window without size is still a host, one without a picture: the effect refuses it by its size.
+    if (width_ > 0 && height_ > 0 && !scene_.Create(width_, height_)) return false;
     if (skin.id > 0) {
       ControlArgs own = skin;
       own.kind = Kind::WindowSkin;
@@ -218,6 +219,7 @@ class HostImpl final : public Host {
       RenderIfDirty();
       source = scene_.dc();
     }
+    if (source == nullptr) return;  // a window without size has nothing to show
     if (layered_) {
       RECT rect{};
       GetWindowRect(window_, &rect);
@@ -242,7 +244,13 @@ class HostImpl final : public Host {
     layered_ = on;
     const LONG style = GetWindowLongW(window_, GWL_EXSTYLE);
     SetWindowLongW(window_, GWL_EXSTYLE, on ? (style | WS_EX_LAYERED) : (style & ~WS_EX_LAYERED));
-    Push();
+    if (on) {
+      Push();
+    } else {
+      // Back to painting: WM_PAINT copies from the source, no push takes place.
+      InvalidateRect(window_, nullptr, FALSE);
+      UpdateWindow(window_);
+    }
     RECT rect{};
     if (!GetWindowRect(window_, &rect)) return;
     unique_hrgn region(CreateRoundRectRgn(0, 0, rect.right - rect.left + 1, rect.bottom - rect.top + 1,
@@ -348,6 +356,7 @@ class HostImpl final : public Host {
 
   void Render() {
     dirty_ = false;
+    if (scene_.graphics() == nullptr) return;
     GdiFlush();  // GDI may still owe writes to the DIB that the fill below would then overwrite
     std::fill_n(scene_.bits(), scene_.pixels(), kClearPixel);
     gp::GpGraphics* graphics = scene_.graphics();
@@ -373,6 +382,7 @@ class HostImpl final : public Host {
       RenderIfDirty();
       source = scene_.dc();
     }
+    if (source == nullptr) return;
     const RECT& area = paint.area();
     BitBlt(paint.dc(), area.left, area.top, area.right - area.left, area.bottom - area.top, source, area.left,
            area.top, SRCCOPY);
@@ -567,8 +577,9 @@ Host* Host::Attach(HWND window, const ControlArgs& skin) {
   static int next_element = 1;
   if (!IsWindow(window) || HostsByWindow().count(window) != 0 || !EnsureGdiplus()) return nullptr;
   RECT rect{};
-  if (!GetWindowRect(window, &rect) || rect.right <= rect.left || rect.bottom <= rect.top) return nullptr;
-  auto host = std::make_unique<HostImpl>(window, next_element, rect.right - rect.left, rect.bottom - rect.top);
+  if (!GetWindowRect(window, &rect)) return nullptr;
+  auto host = std::make_unique<HostImpl>(window, next_element, std::max(0L, rect.right - rect.left),
+                                         std::max(0L, rect.bottom - rect.top));
   HostsByWindow()[window] = host.get();
   HostsByElement()[next_element] = host.get();
   ++next_element;

@@ -113,6 +113,20 @@ TEST_F(KitHost, ReportsItsElementSizeAndPicture) {
   EXPECT_EQ(exui_zujianqukuandu_kuozhanjiekou(element), 0) << "the element went with its window";
 }
 
+TEST(KitServicesOnEmptyWindows, AHostWithoutSizeHasAnElementButNoPicture) {
+  for (const SIZE size : {SIZE{0, 50}, SIZE{50, 0}}) {
+    TestWindow window(size.cx, size.cy);
+    ASSERT_NE(kit::Host::Attach(window.get(), {.kind = kit::Kind::WindowSkin, .id = 1}), nullptr);
+    const std::int32_t element = exui_chuangkouquchuangkouexjubing_kuozhanjiekou(window.get());
+    EXPECT_GT(element, 0);
+    EXPECT_EQ(exui_zujianqukuandu_kuozhanjiekou(element), size.cx);
+    EXPECT_EQ(exui_zujianqugaodu_kuozhanjiekou(element), size.cy);
+    EXPECT_EQ(exui_chuangkouquhuancundc_kuozhanjiekou(window.get()), nullptr);
+    exui_chuangkoushuaxinxianshi_kuozhanjiekou(window.get());  // nothing to show, nothing breaks
+    PumpFor(50);
+  }
+}
+
 TEST_F(KitHost, LayeredSwitchSetsStyleAndRoundedRegion) {
   HWND window = window_.get();
   host_->set_corner_radius(20);
@@ -138,13 +152,13 @@ TEST_F(KitHost, LayeredSwitchSetsStyleAndRoundedRegion) {
   exui_chuangkouzhifenceng_kuozhanjiekou(window, FALSE);
   EXPECT_EQ(exui_chuangkouqufenceng_kuozhanjiekou(window), 0);
   EXPECT_EQ(ExStyle(window) & WS_EX_LAYERED, 0);
-  EXPECT_EQ(pushes_.size(), 2u);
+  EXPECT_EQ(pushes_.size(), 1u) << "switching off repaints without a push";
   ASSERT_NE(GetWindowRgn(window, region), ERROR) << "off keeps a rounded region too";
   EXPECT_FALSE(PtInRegion(region, 1, 1));
   DeleteObject(region);
 
   exui_chuangkouzhifenceng_kuozhanjiekou(window, FALSE);
-  EXPECT_EQ(pushes_.size(), 2u) << "off again does nothing";
+  EXPECT_EQ(pushes_.size(), 1u) << "off again does nothing";
 }
 
 TEST_F(KitHost, PushShowsTheTemporarySourceUntilItIsCleared) {
