@@ -30,9 +30,16 @@ unique_gp_brush MakeBrush(Argb colour) {
   return brush;
 }
 
+// Formats start from GDI+'s typographic one: no extra sixth of an em on either side of the text, so a
+// label's text starts at its left edge and a caption that fits the width is not wrapped.
 unique_gp_string_format MakeFormat(gp::StringAlignment horizontal, gp::StringAlignment vertical, INT flags) {
+  gp::GpStringFormat* typographic = nullptr;  // owned by GDI+
   unique_gp_string_format format;
-  if (flat::GdipCreateStringFormat(flags, LANG_NEUTRAL, format.put()) != gp::Ok) return {};
+  if (flat::GdipStringFormatGetGenericTypographic(&typographic) != gp::Ok ||
+      flat::GdipCloneStringFormat(typographic, format.put()) != gp::Ok) {
+    return {};
+  }
+  flat::GdipSetStringFormatFlags(format.get(), flags);
   flat::GdipSetStringFormatAlign(format.get(), horizontal);
   flat::GdipSetStringFormatLineAlign(format.get(), vertical);
   return format;
@@ -187,18 +194,9 @@ bool EditBox::Prepare(FontCache& fonts) {
   selection_brush_ = MakeBrush(selection_colour_);
   border_brush_ = MakeBrush(kEditBorderColour);
   field_brush_ = MakeBrush(kEditFieldColour);
-  // Typographic: no padding around the text, so measured caret positions match the drawn glyphs.
-  gp::GpStringFormat* typographic = nullptr;
-  if (flat::GdipStringFormatGetGenericTypographic(&typographic) == gp::Ok) {
-    flat::GdipCloneStringFormat(typographic, format_.put());
-  }
-  if (format_) {
-    INT flags = 0;
-    flat::GdipGetStringFormatFlags(format_.get(), &flags);
-    flat::GdipSetStringFormatFlags(format_.get(), flags | gp::StringFormatFlagsNoWrap |
-                                                      gp::StringFormatFlagsMeasureTrailingSpaces);
-    flat::GdipSetStringFormatLineAlign(format_.get(), gp::StringAlignmentCenter);
-  }
+  // Without padding the measured caret positions match the drawn glyphs.
+  format_ = MakeFormat(gp::StringAlignmentNear, gp::StringAlignmentCenter,
+                       gp::StringFormatFlagsNoWrap | gp::StringFormatFlagsMeasureTrailingSpaces);
   Layout();
   return true;
 }
