@@ -100,6 +100,19 @@ TEST(KitSample, RendersEveryKindOfControl) {
   const int wide = ink(191, 196, 60, 60, white), narrow = ink(261, 196, 60, 60, white);
   EXPECT_GT(narrow, 5) << "a glyph for 一";
   EXPECT_GT(wide, 2 * narrow) << "国 and 一 drawn alike: no Chinese glyphs";
+
+  // The same window with the field focused, part of its text selected, and the button under the mouse.
+  SetFocus(window.get());
+  SendMessageW(window.get(), WM_LBUTTONDOWN, MK_LBUTTON, At(93, 68));
+  SendMessageW(window.get(), WM_MOUSEMOVE, MK_LBUTTON, At(140, 68));
+  SendMessageW(window.get(), WM_LBUTTONUP, 0, At(140, 68));
+  SendMessageW(window.get(), WM_MOUSEMOVE, 0, At(60, 225));
+  ASSERT_TRUE(SaveScenePng(*host, (directory / "kit_sample_focused.png").wstring()));
+  const Copy32 focused(*host);
+  // The selection tints the light field blue: less red than blue.
+  EXPECT_GT(focused.Count(92, 54, 60, 28, [](std::uint32_t p) { return ((p >> 16) & 0xFF) + 20 < (p & 0xFF); }),
+            100);
+  EXPECT_EQ(focused.at(27, 208), 0xFF43A047u) << "the mouse-over face";
 }
 
 }  // namespace
