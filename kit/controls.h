@@ -171,6 +171,7 @@ class EditBox final : public Control {
   float scroll_ = 0;
 };
 
-std::unique_ptr<Control> MakeControl(const ControlArgs& args, const RECT& bounds, Gdiplus::GpGraphics* measure);
+std::unique_ptr<Control> MakeControl(const ControlArgs& args, const RECT& bounds,
+                                     Gdiplus::GpGraphics* measure);
 
 }  // namespace kit

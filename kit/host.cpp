@@ -47,8 +47,8 @@ class Scene {
     bits_ = static_cast<std::uint32_t*>(bits);
     select_ = SelectGuard(dc_.get(), dib_.get());
     if (!select_.ok()) return false;
-    if (flat::GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(bits),
-                                        bitmap_.put()) != gp::Ok) {
+    if (flat::GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB,
+                                        static_cast<BYTE*>(bits), bitmap_.put()) != gp::Ok) {
       return false;
     }
     if (flat::GdipGetImageGraphicsContext(bitmap_.get(), graphics_.put()) != gp::Ok) return false;
@@ -162,13 +162,14 @@ class HostImpl final : public Host {
     std::unique_ptr<Control> control = MakeControl(args, bounds, scene_.graphics());
     if (control == nullptr || !control->Prepare(fonts_)) return false;
     if (!RegisterPlaceholderClass()) return false;
-    control->placeholder =
-        CreateWindowExW(0, kPlaceholderClass, control->PublicText().c_str(), WS_CHILD, bounds.left, bounds.top,
-                        args.width, args.height, window_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleW(nullptr), nullptr);
+    control->placeholder = CreateWindowExW(0, kPlaceholderClass, control->PublicText().c_str(), WS_CHILD,
+                                           bounds.left, bounds.top, args.width, args.height, window_,
+                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
+                                           GetModuleHandleW(nullptr), nullptr);
     if (control->placeholder == nullptr) return false;
     if (auto* picture = dynamic_cast<PictureControl*>(control.get()); picture && picture->frame_count() > 1) {
-      if (SetTimer(window_, AnimationTimer(args.id), static_cast<UINT>(picture->active_delay_ms()), nullptr) == 0) {
+      if (SetTimer(window_, AnimationTimer(args.id), static_cast<UINT>(picture->active_delay_ms()),
+                   nullptr) == 0) {
         DestroyWindow(control->placeholder);
         return false;
       }
@@ -277,10 +278,15 @@ class HostImpl final : public Host {
 
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-      case WM_NCCALCSIZE: return 0;  // no frame: the client area is the whole window
-      case WM_NCHITTEST: return HTCLIENT;
-      case WM_ERASEBKGND: return 1;  // the picture covers everything
-      case WM_PAINT: Paint(); return 0;
+      case WM_NCCALCSIZE:
+        return 0;  // no frame: the client area is the whole window
+      case WM_NCHITTEST:
+        return HTCLIENT;
+      case WM_ERASEBKGND:
+        return 1;  // the picture covers everything
+      case WM_PAINT:
+        Paint();
+        return 0;
       case WM_TIMER:
         if (OnTimer(wparam)) return 0;
         break;
@@ -289,13 +295,17 @@ class HostImpl final : public Host {
         window_focused_ = message == WM_SETFOCUS;
         RestartCaretBlink();
         break;
-      case WM_MOUSEMOVE: OnMouseMove(PointFrom(lparam)); return 0;
+      case WM_MOUSEMOVE:
+        OnMouseMove(PointFrom(lparam));
+        return 0;
       case WM_MOUSELEAVE:
         tracking_leave_ = false;
         if (pressed_id_ == 0 && dragging_id_ == 0) SetHot(0);
         return 0;
       case WM_LBUTTONDOWN:
-      case WM_LBUTTONDBLCLK: OnLeftButtonDown(PointFrom(lparam)); return 0;
+      case WM_LBUTTONDBLCLK:
+        OnLeftButtonDown(PointFrom(lparam));
+        return 0;
       case WM_LBUTTONUP: {
         const std::function<void()> on_click = OnLeftButtonUp(PointFrom(lparam));
         // Last thing done for this message: the handler may pump messages or destroy the window.
@@ -319,7 +329,8 @@ class HostImpl final : public Host {
       case WM_CLEAR:
         if (EditBox* edit = FocusedEdit(); edit != nullptr && EditInput(*edit, message, wparam)) return 0;
         break;
-      default: break;
+      default:
+        break;
     }
     return DefSubclassProc(window_, message, wparam, lparam);
   }
@@ -504,9 +515,15 @@ class HostImpl final : public Host {
   bool EditInput(EditBox& edit, UINT message, WPARAM wparam) {
     bool claimed = false;
     switch (message) {
-      case WM_KEYDOWN: claimed = edit.OnKeyDown(wparam, ShiftDown()); break;
-      case WM_CHAR: claimed = edit.OnChar(static_cast<wchar_t>(wparam), window_); break;
-      default: claimed = edit.OnClipboardCommand(message, window_); break;
+      case WM_KEYDOWN:
+        claimed = edit.OnKeyDown(wparam, ShiftDown());
+        break;
+      case WM_CHAR:
+        claimed = edit.OnChar(static_cast<wchar_t>(wparam), window_);
+        break;
+      default:
+        claimed = edit.OnClipboardCommand(message, window_);
+        break;
     }
     if (claimed) {
       SyncPlaceholder(edit);
@@ -566,7 +583,8 @@ LRESULT CALLBACK PlaceholderProc(HWND placeholder, UINT message, WPARAM wparam, 
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return DefWindowProcW(placeholder, message, wparam, lparam);
 }

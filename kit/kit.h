@@ -61,7 +61,7 @@ class Host {
   // cannot be made or the window is a host already. The host's size is the window's at this moment;
   // a window of no size becomes a host without a picture (its DC, graphics and DIB are nullptr).
   static Host* Attach(HWND window, const ControlArgs& skin);
-  static Host* From(HWND window);      // nullptr for a window that is not a host
+  static Host* From(HWND window);         // nullptr for a window that is not a host
   static Host* FromElement(int element);  // nullptr for 0, negative or unknown elements
 
   virtual ~Host() = default;
@@ -91,8 +91,8 @@ class Host {
   virtual void Push() = 0;
   // On: style bit, one push, rounded region. Off: style bit, invalidate and update (not a push), region.
   virtual void SetLayered(bool on) = 0;
-  virtual void set_opacity(std::uint8_t opacity) = 0;   // default 255
-  virtual void set_corner_radius(int radius) = 0;       // default 0
+  virtual void set_opacity(std::uint8_t opacity) = 0;  // default 255
+  virtual void set_corner_radius(int radius) = 0;      // default 0
 
   // Test hooks.
   virtual void SetPushObserver(std::function<void(HDC source)> observer) = 0;  // called at every push

@@ -51,8 +51,13 @@ class EditField : public ::testing::TestWithParam<int> {
   void SetUp() override {
     host_ = kit::Host::Attach(window_.get(), {.kind = kit::Kind::WindowSkin, .id = kSkin});
     ASSERT_NE(host_, nullptr);
-    ASSERT_TRUE(host_->AddControl({.kind = kit::Kind::EditBox, .id = kField, .x = kFieldX, .y = kFieldY,
-                                   .width = kFieldWidth, .height = kFieldHeight, .text = L"C:\\Games\\LOL",
+    ASSERT_TRUE(host_->AddControl({.kind = kit::Kind::EditBox,
+                                   .id = kField,
+                                   .x = kFieldX,
+                                   .y = kFieldY,
+                                   .width = kFieldWidth,
+                                   .height = kFieldHeight,
+                                   .text = L"C:\\Games\\LOL",
                                    .input_mode = GetParam()}));
   }
   void ClickField(int x_in_field) {
@@ -87,7 +92,8 @@ std::vector<Edit> Edits() {
       {"Ctrl+X", [](EditField&, HWND w) { SendMessageW(w, WM_CHAR, 0x18, 0); }},
       {"WM_PASTE to the placeholder",
        [](EditField& f, HWND) { SendMessageW(f.Placeholder(), WM_PASTE, 0, 0); }},
-      {"typed to the placeholder", [](EditField& f, HWND) { SendMessageW(f.Placeholder(), WM_CHAR, L'y', 0); }},
+      {"typed to the placeholder",
+       [](EditField& f, HWND) { SendMessageW(f.Placeholder(), WM_CHAR, L'y', 0); }},
   };
 }
 
@@ -182,9 +188,15 @@ TEST(PasswordField, MasksWhatItShowsAndRefusesToCopy) {
   TestWindow window(300, 60);
   kit::Host* host = kit::Host::Attach(window.get(), {.kind = kit::Kind::WindowSkin, .id = kSkin});
   ASSERT_NE(host, nullptr);
-  ASSERT_TRUE(host->AddControl({.kind = kit::Kind::EditBox, .id = kField, .x = kFieldX, .y = kFieldY,
-                                .width = kFieldWidth, .height = kFieldHeight, .text = L"secret",
-                                .input_mode = kit::kInputPassword, .password_char = L'●'}));
+  ASSERT_TRUE(host->AddControl({.kind = kit::Kind::EditBox,
+                                .id = kField,
+                                .x = kFieldX,
+                                .y = kFieldY,
+                                .width = kFieldWidth,
+                                .height = kFieldHeight,
+                                .text = L"secret",
+                                .input_mode = kit::kInputPassword,
+                                .password_char = L'●'}));
   EXPECT_EQ(host->Text(kField), L"secret");
   EXPECT_EQ(WindowText(host->Placeholder(kField)), L"●●●●●●");
   PutOnClipboard(window.get(), L"untouched");

@@ -22,7 +22,10 @@ class KitHost : public ::testing::Test {
   void SetUp() override {
     host_ = kit::Host::Attach(window_.get(), {.kind = kit::Kind::WindowSkin, .id = 1});
     ASSERT_NE(host_, nullptr);
-    ASSERT_TRUE(host_->AddControl({.kind = kit::Kind::ShapeFrame, .id = 2, .width = kWidth, .height = kHeight,
+    ASSERT_TRUE(host_->AddControl({.kind = kit::Kind::ShapeFrame,
+                                   .id = 2,
+                                   .width = kWidth,
+                                   .height = kHeight,
                                    .pictures = {Span(red_)}}));
     host_->SetPushObserver([this](HDC source) { pushes_.push_back(source); });
   }
@@ -197,14 +200,20 @@ TEST_F(KitHost, PushShowsTheTemporarySourceUntilItIsCleared) {
 }
 
 TEST_F(KitHost, RepaintsFromItsTimerOnlyWhatChanged) {
-  ASSERT_TRUE(host_->AddControl({.kind = kit::Kind::Label, .id = 3, .width = kWidth, .height = kHeight,
-                                 .text = L"before", .font = {L"微软雅黑", 20, true}, .text_colour = 0xFFFFFFFF}));
+  ASSERT_TRUE(host_->AddControl({.kind = kit::Kind::Label,
+                                 .id = 3,
+                                 .width = kWidth,
+                                 .height = kHeight,
+                                 .text = L"before",
+                                 .font = {L"微软雅黑", 20, true},
+                                 .text_colour = 0xFFFFFFFF}));
   PumpFor(100);
   pushes_.clear();
   PumpFor(200);
   EXPECT_TRUE(pushes_.empty()) << "ticks with nothing changed draw and push nothing";
 
-  const std::uint32_t before = Copy32(*host_).Count(0, 0, kWidth, kHeight, [](std::uint32_t p) { return p != kRed; });
+  const std::uint32_t before =
+      Copy32(*host_).Count(0, 0, kWidth, kHeight, [](std::uint32_t p) { return p != kRed; });
   ASSERT_TRUE(host_->SetText(3, L"after, a longer text"));
   EXPECT_TRUE(PumpUntil([&] { return !pushes_.empty(); }, 1000)) << "the next tick shows the new text";
   PumpFor(100);

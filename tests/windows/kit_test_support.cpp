@@ -41,10 +41,12 @@ Bytes Save(gp::Image& image, const wchar_t* mime) {
   if (image.Save(stream, &clsid, nullptr) == gp::Ok) {
     STATSTG stat{};
     LARGE_INTEGER zero{};
-    if (SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && SUCCEEDED(stream->Seek(zero, STREAM_SEEK_SET, nullptr))) {
+    if (SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) &&
+        SUCCEEDED(stream->Seek(zero, STREAM_SEEK_SET, nullptr))) {
       bytes.resize(static_cast<std::size_t>(stat.cbSize.QuadPart));
       ULONG read = 0;
-      if (FAILED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)) || read != bytes.size()) {
+      if (FAILED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)) ||
+          read != bytes.size()) {
         bytes.clear();
       }
     }
@@ -90,7 +92,8 @@ void Put16(Bytes& out, int value) {
 
 }  // namespace
 
-Bytes EncodePicture(int width, int height, const std::function<void(gp::Graphics&)>& draw, const wchar_t* mime) {
+Bytes EncodePicture(int width, int height, const std::function<void(gp::Graphics&)>& draw,
+                    const wchar_t* mime) {
   if (!StartGdiplus()) return {};
   gp::Bitmap bitmap(width, height, PixelFormat32bppARGB);
   {
@@ -150,7 +153,8 @@ Copy32::~Copy32() {
   DeleteDC(dc_);
 }
 
-int Copy32::Count(int left, int top, int width, int height, const std::function<bool(std::uint32_t)>& match) const {
+int Copy32::Count(int left, int top, int width, int height,
+                  const std::function<bool(std::uint32_t)>& match) const {
   int count = 0;
   for (int y = std::max(0, top); y < std::min(height_, top + height); ++y) {
     for (int x = std::max(0, left); x < std::min(width_, left + width); ++x) count += match(at(x, y)) ? 1 : 0;

@@ -35,8 +35,8 @@ class TestWindow {
       return RegisterClassExW(&window_class);
     }();
     (void)atom;
-    window_ = CreateWindowExW(WS_EX_TOPMOST, L"QuendrixKitTest", L"Quendrix", WS_POPUP | WS_MINIMIZEBOX, 20, 20, width,
-                              height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    window_ = CreateWindowExW(WS_EX_TOPMOST, L"QuendrixKitTest", L"Quendrix", WS_POPUP | WS_MINIMIZEBOX, 20,
+                              20, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (visible && window_ != nullptr) ShowWindow(window_, SW_SHOWNOACTIVATE);
   }
   TestWindow(const TestWindow&) = delete;
