@@ -10,6 +10,7 @@
 
 #include "runtime/fatal.h"
 #include "runtime/runtime.h"
+#include "runtime/template_check.h"
 #include "runtime/utf16.h"
 
 #ifdef QUENDRIX_HAVE_KIT
@@ -63,17 +64,6 @@ const UnitTemplate* FindUnit(const WindowTemplate& layout, int id) {
   return nullptr;
 }
 
-// The running module's RCDATA resource `id`; empty when it has none.
-Bytes ResourceBytes(int id) {
-  const HMODULE module = GetModuleHandleW(nullptr);
-  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
-  if (!found) return {};
-  const HGLOBAL loaded = LoadResource(module, found);
-  const void* data = loaded ? LockResource(loaded) : nullptr;
-  if (!data) return {};
-  return {static_cast<const std::uint8_t*>(data), SizeofResource(module, found)};
-}
-
 // A handler runs to its end; an exception it lets out ends the program with the fatal error box
 // rather than unwinding through Windows.
 void Invoke(Handler handler) {
@@ -85,28 +75,6 @@ void Invoke(Handler handler) {
   } catch (...) {
     FatalError("未知异常");
   }
-}
-
-bool IsSound(const WindowTemplate& layout) {
-  if (!layout.class_name || !*layout.class_name || !layout.caption || layout.width <= 0 || layout.height <= 0 ||
-      layout.position < 0 || layout.position > 3) {
-    return false;
-  }
-  std::set<int> ids, frames;
-  for (std::size_t i = 0; i < layout.units.size(); ++i) {
-    const UnitTemplate& unit = layout.units[i];
-    // The window skin makes the window a host for all the others: it comes first, and only once.
-    if ((unit.kind == UnitKind::WindowSkin) != (i == 0)) return false;
-    if (unit.kind < UnitKind::WindowSkin || unit.kind > UnitKind::SuperButton) return false;
-    if (unit.id <= 0 || !ids.insert(unit.id).second || !unit.name || !unit.text) return false;
-    if (unit.width < 0 || unit.height < 0 || unit.font.size_px < 0) return false;
-    if (unit.parent != 0 && !frames.contains(unit.parent)) return false;  // a frame made before it
-    if (unit.kind == UnitKind::ShapeFrame) frames.insert(unit.id);
-    for (const int picture : unit.pictures) {
-      if (picture != 0 && ResourceBytes(picture).empty()) return false;
-    }
-  }
-  return true;
 }
 
 void ShowAsPosition(HWND window, std::int32_t position) {
@@ -236,6 +204,38 @@ LoadedWindow& LoadedOrFatal(const WindowTemplate& layout, std::string_view messa
 
 }  // namespace
 
+Bytes ResourceBytes(int id) {
+  const HMODULE module = GetModuleHandleW(nullptr);
+  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  if (!found) return {};
+  const HGLOBAL loaded = LoadResource(module, found);
+  const void* data = loaded ? LockResource(loaded) : nullptr;
+  if (!data) return {};
+  return {static_cast<const std::uint8_t*>(data), SizeofResource(module, found)};
+}
+
+bool IsSoundTemplate(const WindowTemplate& layout) {
+  if (!layout.class_name || !*layout.class_name || !layout.caption || layout.width <= 0 || layout.height <= 0 ||
+      layout.position < 0 || layout.position > 3) {
+    return false;
+  }
+  std::set<int> ids, frames;
+  for (std::size_t i = 0; i < layout.units.size(); ++i) {
+    const UnitTemplate& unit = layout.units[i];
+    // The window skin makes the window a host for all the others: it comes first, and only once.
+    if ((unit.kind == UnitKind::WindowSkin) != (i == 0)) return false;
+    if (unit.kind < UnitKind::WindowSkin || unit.kind > UnitKind::SuperButton) return false;
+    if (unit.id <= 0 || !ids.insert(unit.id).second || !unit.name || !unit.text) return false;
+    if (unit.width < 0 || unit.height < 0 || unit.font.size_px < 0) return false;
+    if (unit.parent != 0 && !frames.contains(unit.parent)) return false;  // a frame made before it
+    if (unit.kind == UnitKind::ShapeFrame) frames.insert(unit.id);
+    for (const int picture : unit.pictures) {
+      if (picture != 0 && ResourceBytes(picture).empty()) return false;
+    }
+  }
+  return true;
+}
+
 void RuntimeInit(const WindowTemplate& start_window) {
   // Relative paths are taken from the program's own folder, wherever it was started from.
   std::wstring path(MAX_PATH, L'\0');
@@ -250,7 +250,7 @@ void RuntimeInit(const WindowTemplate& start_window) {
     }
     path.resize(path.size() * 2);
   }
-  if (!IsSound(start_window)) FatalError(kTemplateDataError);
+  if (!IsSoundTemplate(start_window)) FatalError(kTemplateDataError);
 }
 
 void LoadStartWindow(const WindowTemplate& layout) {

@@ -125,6 +125,9 @@ TEST_P(FatalErrorTest, ShowsTheErrorBoxThenEndsWithMinusOne) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FatalErrorTest,
     testing::Values(FatalCase{"UnsoundTemplate", L"template", L"载入窗口模板数据段出错!"},
+                    FatalCase{"WindowThatCannotBeMade", L"window", L"载入启动窗口失败"},
+                    FatalCase{"HandlerThatThrows", L"handler", L"处理程序失败"},
+                    FatalCase{"HandleOfAnUnknownUnit", L"unit", L"指定窗口或窗口组件不存在或尚未载入"},
                     FatalCase{"HandleOfAWindowNotLoaded", L"handle", L"指定窗口或窗口组件不存在或尚未载入"},
                     FatalCase{"PropertyOfAWindowNotLoaded", L"property", L"指定窗口尚未载入"}),
     [](const auto& info) { return std::string(info.param.name); });
