@@ -8,14 +8,11 @@
 #include <set>
 #include <vector>
 
+#include "kit/kit.h"
 #include "runtime/fatal.h"
 #include "runtime/runtime.h"
 #include "runtime/template_check.h"
 #include "runtime/utf16.h"
-
-#ifdef QUENDRIX_HAVE_KIT
-#include "kit/kit.h"
-#endif
 
 namespace rt {
 namespace {
@@ -23,9 +20,7 @@ namespace {
 struct LoadedWindow {
   const WindowTemplate* layout = nullptr;
   HWND window = nullptr;
-#ifdef QUENDRIX_HAVE_KIT
   kit::Host* host = nullptr;  // owned by the kit, which frees it with the window
-#endif
   std::int32_t position = 0;
   bool alive = true;                // false from WM_DESTROY on
   std::list<std::wstring> faces;    // font names handed to the kit live as long as the window
@@ -150,7 +145,6 @@ bool RegisterWindowClass(const std::wstring& name) {
   return true;
 }
 
-#ifdef QUENDRIX_HAVE_KIT
 kit::ControlArgs ToControlArgs(const UnitTemplate& unit, const std::wstring& text, LoadedWindow& owner) {
   kit::ControlArgs args;
   args.kind = static_cast<kit::Kind>(unit.kind);
@@ -176,13 +170,11 @@ kit::ControlArgs ToControlArgs(const UnitTemplate& unit, const std::wstring& tex
   return args;
 }
 static_assert(static_cast<int>(kit::Kind::SuperButton) == static_cast<int>(UnitKind::SuperButton));
-#endif
 
 // Makes the window a host of the kit through its skin unit, then adds the other units in order.
 bool CreateUnits(LoadedWindow& window) {
   const auto units = window.layout->units;
   if (units.empty()) return true;
-#ifdef QUENDRIX_HAVE_KIT
   const std::wstring skin_text = Widen(units[0].text);
   window.host = kit::Host::Attach(window.window, ToControlArgs(units[0], skin_text, window));
   if (!window.host) return false;
@@ -191,9 +183,6 @@ bool CreateUnits(LoadedWindow& window) {
     if (!window.host->AddControl(ToControlArgs(unit, text, window))) return false;
   }
   return true;
-#else
-  return false;
-#endif
 }
 
 LoadedWindow& LoadedOrFatal(const WindowTemplate& layout, std::string_view message) {
@@ -309,9 +298,7 @@ HWND GetWindowHandle(const WindowTemplate& layout, int unit) {
   const UnitTemplate* found = FindUnit(layout, unit);
   if (!found) FatalError(kNoSuchUnitError);
   HWND handle = nullptr;
-#ifdef QUENDRIX_HAVE_KIT
   if (window.host) handle = window.host->Placeholder(unit);
-#endif
   // The skin makes the window itself its control.
   if (!handle && found->kind == UnitKind::WindowSkin) handle = window.window;
   if (!handle) FatalError(kNoSuchUnitError);
@@ -329,10 +316,8 @@ PropertyValue ReadUnitProperty(const WindowTemplate& layout, int unit, Property 
   }
   if (!FindUnit(layout, unit)) FatalError(kNoSuchUnitError);
   if (property != Property::Text) return std::int32_t{0};  // a control has no position of its own
-#ifdef QUENDRIX_HAVE_KIT
-  if (window.host) return Narrow(window.host->Text(unit));
-#endif
-  FatalError(kNoSuchUnitError);
+  if (!window.host) FatalError(kNoSuchUnitError);
+  return Narrow(window.host->Text(unit));
 }
 
 void WriteUnitProperty(const WindowTemplate& layout, int unit, Property property, const PropertyValue& value) {
@@ -352,13 +337,8 @@ void WriteUnitProperty(const WindowTemplate& layout, int unit, Property property
   if (!FindUnit(layout, unit)) FatalError(kNoSuchUnitError);
   const auto* text = std::get_if<std::string>(&value);
   if (property != Property::Text || !text) return;  // a control has no position of its own
-#ifdef QUENDRIX_HAVE_KIT
-  if (window.host) {
-    window.host->SetText(unit, Widen(*text));
-    return;
-  }
-#endif
-  FatalError(kNoSuchUnitError);
+  if (!window.host) FatalError(kNoSuchUnitError);
+  window.host->SetText(unit, Widen(*text));
 }
 
 }  // namespace rt

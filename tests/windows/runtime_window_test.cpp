@@ -214,6 +214,96 @@ INSTANTIATE_TEST_SUITE_P(Cases, EscapeTest,
                                          EscapeCase{"NotInTheTemplate", 0, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A small form with the kit: a skin, a frame holding a label, an edit box and a button, and a picture.
+enum FormUnit { kSkinUnit = 1, kFrameUnit, kTitleUnit, kFieldUnit, kButtonUnit, kPictureUnit };
+int clicks = 0;
+void OnButtonClicked() { ++clicks; }
+
+constexpr rt::UnitTemplate kFormUnits[] = {
+    {.id = kSkinUnit, .name = "窗口EX1", .kind = rt::UnitKind::WindowSkin, .width = 200, .height = 120,
+     .text = "皮肤", .border_kind = 3},
+    {.id = kFrameUnit, .name = "外形框EX1", .kind = rt::UnitKind::ShapeFrame, .x = 1, .y = 1, .width = 198,
+     .height = 118},
+    {.id = kTitleUnit, .name = "标签EX1", .kind = rt::UnitKind::Label, .parent = kFrameUnit, .x = 5, .y = 5,
+     .width = 150, .height = 20, .text = "Tavrel怀旧界面UI", .font = {"微软雅黑", 15, true}},
+    {.id = kFieldUnit, .name = "编辑框EX1", .kind = rt::UnitKind::EditBox, .parent = kFrameUnit, .x = 5, .y = 30,
+     .width = 150, .height = 24, .input_mode = 1},
+    {.id = kButtonUnit, .name = "按钮_修改", .kind = rt::UnitKind::Button, .parent = kFrameUnit, .x = 5, .y = 60,
+     .width = 80, .height = 30, .text = "修改", .on_click = OnButtonClicked},
+    {.id = kPictureUnit, .name = "图片框EX1", .kind = rt::UnitKind::PictureBox, .parent = kFrameUnit, .x = 160,
+     .y = 5, .width = 30, .height = 30, .pictures = {4002}},
+};
+
+class FormTest : public HiddenWindowTest {
+ protected:
+  void SetUp() override {
+    HiddenWindowTest::SetUp();
+    window_.class_name = "QuendrixRuntimeFormTest";
+    window_.width = 200;
+    window_.height = 120;
+    window_.units = kFormUnits;
+    clicks = 0;
+  }
+  // A click at a point of the window, in window coordinates.
+  static void Click(HWND window, int x, int y) {
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
+};
+
+TEST_F(FormTest, TheTemplateIsSound) { EXPECT_TRUE(rt::IsSoundTemplate(window_)); }
+
+TEST_F(FormTest, TextsReadBackExactlyAsWritten) {
+  ASSERT_NE(Load(), nullptr);
+  EXPECT_EQ(rt::ReadUnitText(window_, kTitleUnit), "Tavrel怀旧界面UI");
+  EXPECT_EQ(rt::ReadUnitText(window_, kFieldUnit), "");
+  rt::WriteUnitText(window_, kTitleUnit, "请先选择游戏目录");
+  EXPECT_EQ(rt::ReadUnitText(window_, kTitleUnit), "请先选择游戏目录");
+  // The read-only field binds the user only; a path far longer than the field stays whole.
+  std::string long_path = "D:\\";
+  for (int i = 0; i < 60; ++i) long_path += "英雄联盟\\";
+  rt::WriteUnitText(window_, kFieldUnit, long_path);
+  EXPECT_EQ(rt::ReadUnitText(window_, kFieldUnit), long_path);
+  rt::WriteUnitText(window_, kFieldUnit, "");
+  EXPECT_EQ(rt::ReadUnitText(window_, kFieldUnit), "");
+}
+
+TEST_F(FormTest, AUnitsHandleIsItsPlaceholderInTheWindow) {
+  const HWND window = Load();
+  ASSERT_NE(window, nullptr);
+  for (const int unit : {kFrameUnit, kTitleUnit, kFieldUnit, kButtonUnit, kPictureUnit}) {
+    SCOPED_TRACE(unit);
+    const HWND handle = rt::GetWindowHandle(window_, unit);
+    EXPECT_EQ(GetParent(handle), window);
+    EXPECT_EQ(GetDlgCtrlID(handle), unit);
+  }
+  rt::WriteUnitText(window_, kFieldUnit, "C:\\游戏");
+  wchar_t text[32] = L"";
+  GetWindowTextW(rt::GetWindowHandle(window_, kFieldUnit), text, 32);
+  EXPECT_STREQ(text, L"C:\\游戏");
+}
+
+TEST_F(FormTest, AClickRunsTheBoundHandlerOnce) {
+  const HWND window = Load();
+  ASSERT_NE(window, nullptr);
+  Click(window, 1 + 5 + 40, 1 + 60 + 15);  // the button's middle
+  EXPECT_EQ(clicks, 1);
+  Click(window, 1 + 5 + 40, 1 + 30 + 12);  // the field: no handler
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FormTest, EscapeClosesTheWindowAlsoWhenTheFieldHasTheFocus) {
+  const HWND window = Load();
+  ASSERT_NE(window, nullptr);
+  SendMessageW(window, WM_SETFOCUS, 0, 0);
+  Click(window, 1 + 5 + 40, 1 + 30 + 12);  // the field takes the keyboard
+  SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+  rt::ProcessEvents();
+  EXPECT_FALSE(rt::IsWindowLoaded(window_));
+  EXPECT_FALSE(IsWindow(window));
+}
+
 TEST(MessageLoopTest, ReturnsAtOnceWithoutAWindow) { EXPECT_EQ(rt::RunMessageLoop(), 0); }
 
 TEST(RuntimeInitTest, MakesTheProgramsFolderCurrent) {
@@ -262,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"IdZero", {kSkin, With(kFrame, [](auto& u) { u.id = 0; })}, false},
         TemplateCase{"ParentMadeLater", {kSkin, kLabelInFrame, kFrame}, false},
         TemplateCase{"ParentNotAFrame", {kSkin, kButtonWithPicture, With(kLabelInFrame, [](auto& u) { u.parent = 4; })}, false},
-        TemplateCase{"MissingPicture", {kSkin, With(kButtonWithPicture, [](auto& u) { u.pictures[1] = 4002; })}, false},
+        TemplateCase{"MissingPicture", {kSkin, With(kButtonWithPicture, [](auto& u) { u.pictures[1] = 4099; })}, false},
         TemplateCase{"NullText", {kSkin, With(kFrame, [](auto& u) { u.text = nullptr; })}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -274,7 +364,7 @@ TEST(TemplateCheckTest, TheWindowNeedsAClassAndASize) {
 
 TEST(TemplateCheckTest, FindsTheModulesPictures) {
   EXPECT_EQ(rt::ResourceBytes(4001).size(), 26u);
-  EXPECT_TRUE(rt::ResourceBytes(4002).empty());
+  EXPECT_TRUE(rt::ResourceBytes(4099).empty());
 }
 
 }  // namespace
