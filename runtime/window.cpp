@@ -22,8 +22,8 @@ struct LoadedWindow {
   HWND window = nullptr;
   kit::Host* host = nullptr;  // owned by the kit, which frees it with the window
   std::int32_t position = 0;
-  bool alive = true;                // false from WM_DESTROY on
-  std::list<std::wstring> faces;    // font names handed to the kit live as long as the window
+  bool alive = true;              // false from WM_DESTROY on
+  std::list<std::wstring> faces;  // font names handed to the kit live as long as the window
 };
 
 struct Windows {
@@ -204,8 +204,8 @@ Bytes ResourceBytes(int id) {
 }
 
 bool IsSoundTemplate(const WindowTemplate& layout) {
-  if (!layout.class_name || !*layout.class_name || !layout.caption || layout.width <= 0 || layout.height <= 0 ||
-      layout.position < 0 || layout.position > 3) {
+  if (!layout.class_name || !*layout.class_name || !layout.caption || layout.width <= 0 ||
+      layout.height <= 0 || layout.position < 0 || layout.position > 3) {
     return false;
   }
   std::set<int> ids, frames;
@@ -320,7 +320,8 @@ PropertyValue ReadUnitProperty(const WindowTemplate& layout, int unit, Property 
   return Narrow(window.host->Text(unit));
 }
 
-void WriteUnitProperty(const WindowTemplate& layout, int unit, Property property, const PropertyValue& value) {
+void WriteUnitProperty(const WindowTemplate& layout, int unit, Property property,
+                       const PropertyValue& value) {
   LoadedWindow& window = LoadedOrFatal(layout, kWindowNotLoadedError);
   if (unit == kWindowItself) {
     if (property == Property::Position) {

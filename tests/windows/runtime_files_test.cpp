@@ -13,7 +13,9 @@ using rt_test::ReadBytes;
 using rt_test::Utf8;
 using rt_test::WriteBytes;
 
-rt::Bytes AsBytes(std::string_view text) { return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}; }
+rt::Bytes AsBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 class FileNumberTest : public testing::Test {
  protected:
@@ -158,8 +160,8 @@ TEST_F(WriteWholeFileTest, RefusesAFolderThatDoesNotExist) {
 TEST_F(WriteWholeFileTest, AFileHeldOpenWithoutSharingStaysAsItWas) {
   const auto path = folder_ / L"Quendrix.Zip";
   WriteBytes(path, "old bytes");
-  const rt::unique_hfile held(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  const rt::unique_hfile held(
+      CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(held);
   EXPECT_FALSE(rt::WriteWholeFile(Utf8(path), {AsBytes("new bytes")}));
   EXPECT_EQ(folder_.Names(), std::set<std::wstring>{L"Quendrix.Zip"});

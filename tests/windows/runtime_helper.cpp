@@ -37,24 +37,34 @@ std::vector<std::uint8_t> Tone(double seconds) {
   return wav;
 }
 
-const rt::WindowTemplate kNeverLoaded{.class_name = "QuendrixHelperNeverLoaded", .width = 10, .height = 10, .units = {}};
+const rt::WindowTemplate kNeverLoaded{
+    .class_name = "QuendrixHelperNeverLoaded", .width = 10, .height = 10, .units = {}};
 
 const rt::UnitTemplate kMissingPicture[] = {
-    {.id = 1, .name = "皮肤", .kind = rt::UnitKind::WindowSkin, .width = 10, .height = 10, .pictures = {4999}},
+    {.id = 1,
+     .name = "皮肤",
+     .kind = rt::UnitKind::WindowSkin,
+     .width = 10,
+     .height = 10,
+     .pictures = {4999}},
 };
 const rt::WindowTemplate kBrokenTemplate{
     .class_name = "QuendrixHelperBroken", .width = 10, .height = 10, .units = kMissingPicture};
 
 // Its class name is taken by a class of someone else's: the window cannot be made.
-const rt::WindowTemplate kUncreatable{.class_name = "QuendrixHelperTaken", .width = 10, .height = 10, .units = {}};
+const rt::WindowTemplate kUncreatable{
+    .class_name = "QuendrixHelperTaken", .width = 10, .height = 10, .units = {}};
 
 void Throw() { throw std::runtime_error("处理程序失败"); }
-const rt::WindowTemplate kThrowingHandler{
-    .class_name = "QuendrixHelperThrowing", .width = 10, .height = 10, .visible = false, .on_created = Throw,
-    .units = {}};
+const rt::WindowTemplate kThrowingHandler{.class_name = "QuendrixHelperThrowing",
+                                          .width = 10,
+                                          .height = 10,
+                                          .visible = false,
+                                          .on_created = Throw,
+                                          .units = {}};
 
-const rt::WindowTemplate kPlain{.class_name = "QuendrixHelperPlain", .width = 10, .height = 10, .visible = false,
-                                .units = {}};
+const rt::WindowTemplate kPlain{
+    .class_name = "QuendrixHelperPlain", .width = 10, .height = 10, .visible = false, .units = {}};
 
 }  // namespace
 

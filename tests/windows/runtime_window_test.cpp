@@ -1,9 +1,11 @@
 // Windows built by the runtime from templates: settings, start-up order, position, Esc and the loop.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "runtime/runtime.h"
 #include "runtime/template_check.h"
@@ -131,7 +133,9 @@ TEST_F(HiddenWindowTest, AnInvisibleTemplateStaysHidden) {
 }
 
 TEST_F(WindowTest, AWindowClosedByItsCreatedHandlerIsNotShownAndTheLoopEndsAtOnce) {
-  probe.action = [](const rt::WindowTemplate& w) { DestroyWindow(rt::GetWindowHandle(w, rt::kWindowItself)); };
+  probe.action = [](const rt::WindowTemplate& w) {
+    DestroyWindow(rt::GetWindowHandle(w, rt::kWindowItself));
+  };
   EXPECT_EQ(Load(), nullptr);
   EXPECT_EQ(probe.runs, 1);
   EXPECT_FALSE(rt::IsWindowLoaded(window_));
@@ -153,16 +157,19 @@ TEST_F(WindowTest, PositionTwoOnAHiddenWindowIsOnlyStoredUntilTheShow) {
   EXPECT_FALSE(iconic_in_handler);
   EXPECT_FALSE(visible_in_handler);
   EXPECT_TRUE(IsIconic(window)) << "the show at the end of the load minimises";
-  EXPECT_EQ(std::get<std::int32_t>(rt::ReadUnitProperty(window_, rt::kWindowItself, rt::Property::Position)), 2);
+  EXPECT_EQ(std::get<std::int32_t>(rt::ReadUnitProperty(window_, rt::kWindowItself, rt::Property::Position)),
+            2);
 }
 
 TEST_F(WindowTest, PositionTwoMinimisesAVisibleWindow) {
   const HWND window = Load();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(std::get<std::int32_t>(rt::ReadUnitProperty(window_, rt::kWindowItself, rt::Property::Position)), 1);
+  EXPECT_EQ(std::get<std::int32_t>(rt::ReadUnitProperty(window_, rt::kWindowItself, rt::Property::Position)),
+            1);
   rt::WriteUnitProperty(window_, rt::kWindowItself, rt::Property::Position, std::int32_t{2});
   EXPECT_TRUE(IsIconic(window));
-  EXPECT_EQ(std::get<std::int32_t>(rt::ReadUnitProperty(window_, rt::kWindowItself, rt::Property::Position)), 2);
+  EXPECT_EQ(std::get<std::int32_t>(rt::ReadUnitProperty(window_, rt::kWindowItself, rt::Property::Position)),
+            2);
 }
 
 TEST_F(HiddenWindowTest, TheCaptionIsTheWindowsText) {
@@ -220,18 +227,58 @@ int clicks = 0;
 void OnButtonClicked() { ++clicks; }
 
 constexpr rt::UnitTemplate kFormUnits[] = {
-    {.id = kSkinUnit, .name = "窗口EX1", .kind = rt::UnitKind::WindowSkin, .width = 200, .height = 120,
-     .text = "皮肤", .border_kind = 3},
-    {.id = kFrameUnit, .name = "外形框EX1", .kind = rt::UnitKind::ShapeFrame, .x = 1, .y = 1, .width = 198,
+    {.id = kSkinUnit,
+     .name = "窗口EX1",
+     .kind = rt::UnitKind::WindowSkin,
+     .width = 200,
+     .height = 120,
+     .text = "皮肤",
+     .border_kind = 3},
+    {.id = kFrameUnit,
+     .name = "外形框EX1",
+     .kind = rt::UnitKind::ShapeFrame,
+     .x = 1,
+     .y = 1,
+     .width = 198,
      .height = 118},
-    {.id = kTitleUnit, .name = "标签EX1", .kind = rt::UnitKind::Label, .parent = kFrameUnit, .x = 5, .y = 5,
-     .width = 150, .height = 20, .text = "Tavrel怀旧界面UI", .font = {"微软雅黑", 15, true}},
-    {.id = kFieldUnit, .name = "编辑框EX1", .kind = rt::UnitKind::EditBox, .parent = kFrameUnit, .x = 5, .y = 30,
-     .width = 150, .height = 24, .input_mode = 1},
-    {.id = kButtonUnit, .name = "按钮_修改", .kind = rt::UnitKind::Button, .parent = kFrameUnit, .x = 5, .y = 60,
-     .width = 80, .height = 30, .text = "修改", .on_click = OnButtonClicked},
-    {.id = kPictureUnit, .name = "图片框EX1", .kind = rt::UnitKind::PictureBox, .parent = kFrameUnit, .x = 160,
-     .y = 5, .width = 30, .height = 30, .pictures = {4002}},
+    {.id = kTitleUnit,
+     .name = "标签EX1",
+     .kind = rt::UnitKind::Label,
+     .parent = kFrameUnit,
+     .x = 5,
+     .y = 5,
+     .width = 150,
+     .height = 20,
+     .text = "Tavrel怀旧界面UI",
+     .font = {"微软雅黑", 15, true}},
+    {.id = kFieldUnit,
+     .name = "编辑框EX1",
+     .kind = rt::UnitKind::EditBox,
+     .parent = kFrameUnit,
+     .x = 5,
+     .y = 30,
+     .width = 150,
+     .height = 24,
+     .input_mode = 1},
+    {.id = kButtonUnit,
+     .name = "按钮_修改",
+     .kind = rt::UnitKind::Button,
+     .parent = kFrameUnit,
+     .x = 5,
+     .y = 60,
+     .width = 80,
+     .height = 30,
+     .text = "修改",
+     .on_click = OnButtonClicked},
+    {.id = kPictureUnit,
+     .name = "图片框EX1",
+     .kind = rt::UnitKind::PictureBox,
+     .parent = kFrameUnit,
+     .x = 160,
+     .y = 5,
+     .width = 30,
+     .height = 30,
+     .pictures = {4002}},
 };
 
 class FormTest : public HiddenWindowTest {
@@ -304,12 +351,82 @@ TEST_F(FormTest, EscapeClosesTheWindowAlsoWhenTheFieldHasTheFocus) {
   EXPECT_FALSE(IsWindow(window));
 }
 
+// Answers the folder browser from another thread once it shows, noting what was true at that moment.
+class BrowserAnswer {
+ public:
+  BrowserAnswer(HWND program_window, int button) {
+    watcher_ = std::thread([=, this, thread = GetCurrentThreadId()] {
+      for (int i = 0; i < 200 && !dialog_; ++i) {
+        EnumThreadWindows(thread, &FindDialog, reinterpret_cast<LPARAM>(this));
+        if (!dialog_) Sleep(50);
+      }
+      if (!dialog_) return;
+      program_window_enabled_ = IsWindowEnabled(program_window);
+      EnumChildWindows(dialog_, &FindTitle, reinterpret_cast<LPARAM>(this));
+      PostMessageW(dialog_, WM_COMMAND, button, 0);
+    });
+  }
+  ~BrowserAnswer() {
+    if (watcher_.joinable()) watcher_.join();
+  }
+  void Join() { watcher_.join(); }
+
+  HWND dialog_ = nullptr;
+  bool program_window_enabled_ = true;
+  bool title_shown_ = false;
+
+ private:
+  static BOOL CALLBACK FindDialog(HWND window, LPARAM self) {
+    wchar_t name[16] = L"";
+    GetClassNameW(window, name, 16);
+    if (std::wstring_view(name) == L"#32770" && IsWindowVisible(window)) {
+      reinterpret_cast<BrowserAnswer*>(self)->dialog_ = window;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static BOOL CALLBACK FindTitle(HWND control, LPARAM self) {
+    wchar_t text[64] = L"";
+    GetWindowTextW(control, text, 64);
+    if (std::wstring_view(text) == L"英雄联盟游戏目录")
+      reinterpret_cast<BrowserAnswer*>(self)->title_shown_ = true;
+    return TRUE;
+  }
+
+  std::thread watcher_;
+};
+
+TEST_F(WindowTest, TheFolderBrowserDisablesTheProgramsWindowsWhileItIsOpen) {
+  const HWND window = Load();
+  ASSERT_NE(window, nullptr);
+  BrowserAnswer answer(window, IDCANCEL);
+  EXPECT_EQ(rt::BrowseForFolder("英雄联盟游戏目录", true), "") << "cancelled";
+  answer.Join();
+  ASSERT_NE(answer.dialog_, nullptr) << "no folder browser showed";
+  EXPECT_TRUE(answer.title_shown_);
+  EXPECT_FALSE(answer.program_window_enabled_);
+  EXPECT_TRUE(IsWindowEnabled(window)) << "enabled again when the browser closes";
+}
+
+TEST_F(WindowTest, TheFolderBrowserGivesTheChosenFolder) {
+  const HWND window = Load();
+  ASSERT_NE(window, nullptr);
+  BrowserAnswer answer(window, IDOK);  // the browser opens on its root, the desktop
+  const std::string chosen = rt::BrowseForFolder("英雄联盟游戏目录", true);
+  answer.Join();
+  ASSERT_NE(answer.dialog_, nullptr) << "no folder browser showed";
+  wchar_t desktop[MAX_PATH] = L"";
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop), S_OK);
+  EXPECT_EQ(chosen, rt::Narrow(desktop));
+}
+
 TEST(MessageLoopTest, ReturnsAtOnceWithoutAWindow) { EXPECT_EQ(rt::RunMessageLoop(), 0); }
 
 TEST(RuntimeInitTest, MakesTheProgramsFolderCurrent) {
   const auto program_folder = [] {
     wchar_t path[MAX_PATH];
-    return std::filesystem::path(std::wstring(path, GetModuleFileNameW(nullptr, path, MAX_PATH))).parent_path();
+    return std::filesystem::path(std::wstring(path, GetModuleFileNameW(nullptr, path, MAX_PATH)))
+        .parent_path();
   }();
   SetCurrentDirectoryW(std::filesystem::temp_directory_path().c_str());
   const rt::WindowTemplate sound{.class_name = "x", .width = 1, .height = 1, .units = {}};
@@ -320,7 +437,8 @@ TEST(RuntimeInitTest, MakesTheProgramsFolderCurrent) {
 constexpr rt::UnitTemplate kSkin{.id = 1, .kind = rt::UnitKind::WindowSkin, .width = 10, .height = 10};
 constexpr rt::UnitTemplate kFrame{.id = 2, .kind = rt::UnitKind::ShapeFrame, .width = 5, .height = 5};
 constexpr rt::UnitTemplate kLabelInFrame{.id = 3, .kind = rt::UnitKind::Label, .parent = 2};
-constexpr rt::UnitTemplate kButtonWithPicture{.id = 4, .kind = rt::UnitKind::Button, .pictures = {4001, 0, 4001}};
+constexpr rt::UnitTemplate kButtonWithPicture{
+    .id = 4, .kind = rt::UnitKind::Button, .pictures = {4001, 0, 4001}};
 
 struct TemplateCase {
   const char* name;
@@ -331,7 +449,8 @@ struct TemplateCase {
 class TemplateCheckTest : public testing::TestWithParam<TemplateCase> {};
 
 TEST_P(TemplateCheckTest, AcceptsOnlyWhatCanBeBuilt) {
-  const rt::WindowTemplate layout{.class_name = "QuendrixCheck", .width = 10, .height = 10, .units = GetParam().units};
+  const rt::WindowTemplate layout{
+      .class_name = "QuendrixCheck", .width = 10, .height = 10, .units = GetParam().units};
   EXPECT_EQ(rt::IsSoundTemplate(layout), GetParam().sound);
 }
 
@@ -345,21 +464,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TemplateCase{"NoUnits", {}, true},
         TemplateCase{"SkinFrameLabelButton", {kSkin, kFrame, kLabelInFrame, kButtonWithPicture}, true},
-        TemplateCase{"SkinNotFirst", {kFrame, kSkin}, false},
-        TemplateCase{"NoSkin", {kFrame}, false},
+        TemplateCase{"SkinNotFirst", {kFrame, kSkin}, false}, TemplateCase{"NoSkin", {kFrame}, false},
         TemplateCase{"TwoSkins", {kSkin, With(kSkin, [](auto& u) { u.id = 9; })}, false},
         TemplateCase{"DuplicateId", {kSkin, kFrame, With(kLabelInFrame, [](auto& u) { u.id = 2; })}, false},
         TemplateCase{"IdZero", {kSkin, With(kFrame, [](auto& u) { u.id = 0; })}, false},
         TemplateCase{"ParentMadeLater", {kSkin, kLabelInFrame, kFrame}, false},
-        TemplateCase{"ParentNotAFrame", {kSkin, kButtonWithPicture, With(kLabelInFrame, [](auto& u) { u.parent = 4; })}, false},
-        TemplateCase{"MissingPicture", {kSkin, With(kButtonWithPicture, [](auto& u) { u.pictures[1] = 4099; })}, false},
+        TemplateCase{"ParentNotAFrame",
+                     {kSkin, kButtonWithPicture, With(kLabelInFrame, [](auto& u) { u.parent = 4; })},
+                     false},
+        TemplateCase{"MissingPicture",
+                     {kSkin, With(kButtonWithPicture, [](auto& u) { u.pictures[1] = 4099; })},
+                     false},
         TemplateCase{"NullText", {kSkin, With(kFrame, [](auto& u) { u.text = nullptr; })}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TemplateCheckTest, TheWindowNeedsAClassAndASize) {
-  EXPECT_FALSE(rt::IsSoundTemplate(rt::WindowTemplate{.class_name = "", .width = 10, .height = 10, .units = {}}));
-  EXPECT_FALSE(rt::IsSoundTemplate(rt::WindowTemplate{.class_name = "x", .width = 0, .height = 10, .units = {}}));
-  EXPECT_FALSE(rt::IsSoundTemplate(rt::WindowTemplate{.class_name = "x", .width = 10, .height = 10, .position = 4, .units = {}}));
+  EXPECT_FALSE(
+      rt::IsSoundTemplate(rt::WindowTemplate{.class_name = "", .width = 10, .height = 10, .units = {}}));
+  EXPECT_FALSE(
+      rt::IsSoundTemplate(rt::WindowTemplate{.class_name = "x", .width = 0, .height = 10, .units = {}}));
+  EXPECT_FALSE(rt::IsSoundTemplate(
+      rt::WindowTemplate{.class_name = "x", .width = 10, .height = 10, .position = 4, .units = {}}));
 }
 
 TEST(TemplateCheckTest, FindsTheModulesPictures) {
