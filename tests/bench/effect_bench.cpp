@@ -1,0 +1,259 @@
+// Measures the zoom-fade effect on a 387 x 262 kit window beside a floor taken in the same run: the
+// same three calls (GdipGraphicsClear, AlphaBlend, UpdateLayeredWindow) in a bare loop over the same
+// frame rectangles, with no kit and no driver around them. Also counts what is allocated per frame.
+// Not a test: run it by hand and read the numbers.
+#include <windows.h>
+// gdiplus.h needs IStream and PROPID, which WIN32_LEAN_AND_MEAN leaves out.
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <vector>
+
+#include "effects/window_effect.h"
+#include "effects/zoom_fade_plan.h"
+#include "kit/exui.h"
+#include "kit/kit.h"
+
+// Every malloc, calloc and realloc of this program's own code and its static libraries (operator new
+// included) goes through these, thanks to the linker's --wrap.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+extern "C" {
+void* __real_malloc(size_t);
+void* __real_calloc(size_t, size_t);
+void* __real_realloc(void*, size_t);
+void* __wrap_malloc(size_t size) {
+  ++g_allocations;
+  return __real_malloc(size);
+}
+void* __wrap_calloc(size_t count, size_t size) {
+  ++g_allocations;
+  return __real_calloc(count, size);
+}
+void* __wrap_realloc(void* block, size_t size) {
+  ++g_allocations;
+  return __real_realloc(block, size);
+}
+}
+
+namespace {
+
+constexpr int kWidth = 387;
+constexpr int kHeight = 262;
+constexpr int kRounds = 40;         // frame measurements: rounds of one animation each
+constexpr int kAnimationRuns = 15;  // whole animations with their sleeps
+
+double Now() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  return static_cast<double>(c.QuadPart) * 1e6 / frequency;  // microseconds
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// In-use entries of the process's GDI handle table (Wine does not implement GetGuiResources).
+int GdiObjects() {
+  SetLastError(0);
+  const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (count != 0 || GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return static_cast<int>(count);
+  struct Entry {
+    unsigned long long object;
+    unsigned owner;
+    unsigned short unique;
+    unsigned char type, flags;
+    unsigned long long user;
+  };
+  using GetPeb = void*(WINAPI*)();
+  const auto get_peb = reinterpret_cast<GetPeb>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetCurrentPeb")));
+  const auto* peb = static_cast<const BYTE*>(get_peb());
+  const auto* table = *reinterpret_cast<Entry* const*>(peb + (sizeof(void*) == 8 ? 0xF8 : 0x94));
+  int n = 0;
+  for (int i = 0; i < 0x10000; ++i) n += table[i].type != 0;
+  return n;
+}
+
+std::vector<effects::ZoomFadeFrame> ShowFrames() {
+  std::vector<effects::ZoomFadeFrame> frames;
+  const auto p = effects::ChooseZoomFadeParameters(kWidth, kHeight, 0, 0);
+  effects::ForEachZoomFadeFrame(effects::EffectMode::Show, kWidth, kHeight, p,
+                                [&](const effects::ZoomFadeFrame& f) { frames.push_back(f); });
+  return frames;
+}
+
+// What the push observer notes during one effect run; sized beforehand so that noting allocates nothing.
+struct PushLog {
+  std::vector<double> times;
+  long allocations_at_second_frame = 0, allocations_at_last_frame = 0;
+  int gdi_at_second_frame = 0, gdi_at_last_frame = 0;
+  size_t count = 0;
+};
+
+// The floor: the effect's three calls on the same window and the same kinds of DC, nothing else.
+class BareLoop {
+ public:
+  explicit BareLoop(HWND window, HDC scene) : window_(window), scene_(scene) {
+    dc_ = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    dib_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    previous_ = SelectObject(dc_, dib_);
+    Gdiplus::DllExports::GdipCreateFromHDC(dc_, &graphics_);
+    screen_ = GetDC(window_);
+  }
+  ~BareLoop() {
+    ReleaseDC(window_, screen_);
+    Gdiplus::DllExports::GdipDeleteGraphics(graphics_);
+    SelectObject(dc_, previous_);
+    DeleteObject(dib_);
+    DeleteDC(dc_);
+  }
+  // with_dispatch: also what the effect does between frames (dispatch what waits, sleep 0 ms), to show
+  // how much of the difference is the platform's message processing rather than the effect.
+  void Frame(const effects::ZoomFadeFrame& f, bool with_dispatch) {
+    Gdiplus::DllExports::GdipGraphicsClear(graphics_, 0);
+    if (f.Draws()) {
+      const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(f.alpha), 0};
+      AlphaBlend(dc_, f.margin, f.margin, f.width, f.height, scene_, 0, 0, kWidth, kHeight, blend);
+    }
+    SIZE size{kWidth, kHeight};
+    POINT origin{0, 0};
+    BLENDFUNCTION push{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UpdateLayeredWindow(window_, screen_, nullptr, &size, dc_, &origin, 0, &push, ULW_ALPHA);
+    if (with_dispatch) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+      Sleep(0);
+    }
+  }
+
+ private:
+  HWND window_;
+  HDC scene_;
+  HDC dc_ = nullptr, screen_ = nullptr;
+  HBITMAP dib_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  Gdiplus::GpGraphics* graphics_ = nullptr;
+};
+
+}  // namespace
+
+int main() {
+  effects::InitWindowEffect();
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"QuendrixEffectBench";
+  RegisterClassW(&wc);
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2,
+            y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+  const HWND window = CreateWindowExW(0, wc.lpszClassName, L"Quendrix", WS_POPUP, x, y, kWidth, kHeight,
+                                      nullptr, nullptr, wc.hInstance, nullptr);
+  kit::ControlArgs skin;
+  skin.kind = kit::Kind::WindowSkin;
+  skin.id = 1;
+  skin.width = kWidth;
+  skin.height = kHeight;
+  kit::Host* const host = kit::Host::Attach(window, skin);
+  if (window == nullptr || host == nullptr) {
+    std::fprintf(stderr, "no kit window\n");
+    return 1;
+  }
+  const auto frames = ShowFrames();
+  const std::intptr_t step = effects::StepRoutineAddress(&effects::ZoomFadeCallback);
+
+  PushLog log;
+  log.times.reserve(frames.size() + 1);
+  host->SetPushObserver([&](HDC) {
+    log.times.push_back(Now());
+    ++log.count;
+    if (log.count == 3) {  // the driver's copy, frame 1, frame 2
+      log.allocations_at_second_frame = g_allocations;
+      log.gdi_at_second_frame = GdiObjects();
+    } else if (log.count == frames.size() + 1) {
+      log.allocations_at_last_frame = g_allocations;
+      log.gdi_at_last_frame = GdiObjects();
+    }
+  });
+  effects::ShowWindowWithEffect(window);  // warm-up: the window is mapped and every cache is filled
+
+  // Frame cost: the period between two frame pushes of a show run without pauses (a negative delay
+  // sleeps 0 ms), interleaved with the bare loop on the same window so that both see the same machine.
+  std::vector<double> effect_frames, floor_frames, dispatch_frames;
+  long allocated = 0;
+  int gdi_change = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    log.times.clear();
+    log.count = 0;
+    effects::RunWindowEffect(window, step, 1, 1, 0, 0, 0, 0, -1, 1);
+    for (size_t i = 2; i < log.times.size(); ++i) effect_frames.push_back(log.times[i] - log.times[i - 1]);
+    allocated += log.allocations_at_last_frame - log.allocations_at_second_frame;
+    gdi_change += std::abs(log.gdi_at_last_frame - log.gdi_at_second_frame);
+
+    for (const bool with_dispatch : {false, true}) {
+      host->SetLayered(true);  // the state the window is in during an effect
+      BareLoop bare(window, host->scene_dc());
+      double last = Now();
+      for (const auto& f : frames) {
+        bare.Frame(f, with_dispatch);
+        const double now = Now();
+        (with_dispatch ? dispatch_frames : floor_frames).push_back(now - last);
+        last = now;
+      }
+      host->SetLayered(false);
+    }
+  }
+
+  // Whole show animations with their 13 pauses of 10 ms, and the bare loop with the same pauses.
+  std::vector<double> effect_runs, floor_runs;
+  for (int run = 0; run < kAnimationRuns; ++run) {
+    const double start = Now();
+    effects::ShowWindowWithEffect(window);
+    effect_runs.push_back(Now() - start);
+
+    host->SetLayered(true);
+    {
+      BareLoop bare(window, host->scene_dc());
+      const double bare_start = Now();
+      for (const auto& f : frames) {
+        bare.Frame(f, false);
+        Sleep(10);
+      }
+      floor_runs.push_back(Now() - bare_start);
+    }
+    host->SetLayered(false);
+  }
+
+  const double effect_frame = Median(effect_frames), floor_frame = Median(floor_frames);
+  std::printf("window %d x %d, %zu frames per animation\n", kWidth, kHeight, frames.size());
+  std::printf(
+      "one frame (clear, blend, push, dispatch): effect %.1f us, floor %.1f us, ratio %.3f  (medians of %zu "
+      "/ %zu)\n",
+      effect_frame, floor_frame, effect_frame / floor_frame, effect_frames.size(), floor_frames.size());
+  std::printf("the floor plus the effect's dispatch and 0 ms sleep: %.1f us, ratio to the floor %.3f\n",
+              Median(dispatch_frames), Median(dispatch_frames) / floor_frame);
+  std::printf("whole show animation with 13 x 10 ms pauses: effect %.2f ms, floor %.2f ms  (medians of %d)\n",
+              Median(effect_runs) / 1000, Median(floor_runs) / 1000, kAnimationRuns);
+  std::printf("per frame, over %d runs: %ld allocations, %d GDI objects made or freed\n", kRounds, allocated,
+              gdi_change);
+  DestroyWindow(window);
+  return 0;
+}

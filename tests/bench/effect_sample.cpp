@@ -1,0 +1,97 @@
+// Opens a kit window with the zoom-and-fade-in animation and closes it with the reverse animation.
+//   effect_sample                  10 ms frames; the window stays until its button is clicked or Esc
+//   effect_sample DELAY [OPEN]     DELAY ms per frame (slow motion to watch it), closing by itself
+//                                  after OPEN ms (default 1000)
+#include <windows.h>
+
+#include <cwchar>
+
+#include "effects/window_effect.h"
+#include "kit/kit.h"
+
+namespace {
+
+constexpr int kWidth = 387;
+constexpr int kHeight = 262;
+constexpr UINT_PTR kCloseTimer = 1;
+bool g_closing = false;
+
+LRESULT CALLBACK SampleProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if ((message == WM_TIMER && wparam == kCloseTimer) || (message == WM_KEYDOWN && wparam == VK_ESCAPE)) {
+    g_closing = true;
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// The step routine with the frame delay given, for a slow-motion run.
+void Run(HWND window, effects::EffectMode mode, int delay) {
+  effects::RunWindowEffect(window, effects::StepRoutineAddress(&effects::ZoomFadeCallback),
+                           static_cast<std::int32_t>(mode), 1, 0, 0, 0, 0, delay, 1);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const int delay = argc > 1 ? _wtoi(argv[1]) : 0;
+  const int open_ms = argc > 2 ? _wtoi(argv[2]) : (delay != 0 ? 1000 : 0);
+
+  effects::InitWindowEffect();
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = SampleProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = L"QuendrixEffectSample";
+  if (RegisterClassW(&wc) == 0) return 1;
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2,
+            y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+  // Created hidden: the window first appears with the first frame of the animation.
+  const HWND window = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"Quendrix effect sample", WS_POPUP, x,
+                                      y, kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
+  if (window == nullptr) return 1;
+
+  kit::ControlArgs skin;
+  skin.kind = kit::Kind::WindowSkin;
+  skin.id = 1;
+  skin.width = kWidth;
+  skin.height = kHeight;
+  kit::Host* const host = kit::Host::Attach(window, skin);
+  if (host == nullptr) return 1;
+  kit::ControlArgs title;
+  title.kind = kit::Kind::Label;
+  title.id = 2;
+  title.x = 24;
+  title.y = 24;
+  title.width = kWidth - 48;
+  title.height = 40;
+  title.text = L"Zoom-fade effect · 缩放淡入淡出";
+  host->AddControl(title);
+  kit::ControlArgs close;
+  close.kind = kit::Kind::Button;
+  close.id = 3;
+  close.x = kWidth - 24 - 96;
+  close.y = kHeight - 24 - 32;
+  close.width = 96;
+  close.height = 32;
+  close.text = L"Close";
+  close.on_click = [] { g_closing = true; };
+  host->AddControl(close);
+
+  if (delay != 0) {
+    Run(window, effects::EffectMode::Show, delay);
+    SetTimer(window, kCloseTimer, static_cast<UINT>(open_ms), nullptr);
+  } else {
+    effects::ShowWindowWithEffect(window);
+  }
+  MSG msg;
+  while (!g_closing && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  if (delay != 0) {
+    Run(window, effects::EffectMode::Hide, delay);
+  } else {
+    effects::HideWindowWithEffect(window);
+  }
+  return 0;
+}
