@@ -126,7 +126,11 @@ std::vector<std::uint8_t> ToBytes(std::string_view text) { return {text.begin(),
 
 int OpenFileNumber(std::string_view name) {
   if (name.empty()) return 0;
-  unique_hfile file(CreateFileW(Widen(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+  const std::wstring path = Widen(name);
+  // Windows refuses to open a read-only file for writing; Wine run as root would open it all the same.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return 0;
+  unique_hfile file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return 0;

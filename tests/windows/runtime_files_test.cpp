@@ -40,6 +40,19 @@ TEST_F(FileNumberTest, OpensOnlyAnExistingFile) {
   EXPECT_EQ(rt::OpenFileNumber(""), 0);
 }
 
+TEST_F(FileNumberTest, RefusesAFileItCannotWrite) {
+  const auto read_only = folder_ / L"只读.txt";
+  WriteBytes(read_only, "ab");
+  ASSERT_TRUE(SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(Open(read_only), 0);
+  const auto held = folder_ / L"held.txt";
+  WriteBytes(held, "ab");
+  const rt::unique_hfile lock(
+      CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(Open(held), 0) << "another program holds it without sharing";
+}
+
 TEST_F(FileNumberTest, NumbersAreSmallAndDistinctAndTheFileStaysSharedBothWays) {
   const auto path = folder_ / L"列表.txt";
   WriteBytes(path, "abc");
