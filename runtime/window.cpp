@@ -195,7 +195,7 @@ LoadedWindow& LoadedOrFatal(const WindowTemplate& layout, std::string_view messa
 
 Bytes ResourceBytes(int id) {
   const HMODULE module = GetModuleHandleW(nullptr);
-  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_RCDATA);
   if (!found) return {};
   const HGLOBAL loaded = LoadResource(module, found);
   const void* data = loaded ? LockResource(loaded) : nullptr;
@@ -234,6 +234,7 @@ void RuntimeInit(const WindowTemplate& start_window) {
     if (length < path.size()) {
       path.resize(length);
       const std::size_t slash = path.find_last_of(L"\\/");
+      // Should it fail, relative paths stay with the folder the program was started from: nothing better.
       if (slash != std::wstring::npos) SetCurrentDirectoryW(path.substr(0, slash + 1).c_str());
       break;
     }
