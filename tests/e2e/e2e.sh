@@ -63,7 +63,7 @@ click() {  # click X Y, in window coordinates: real pointer motion and button ev
 
 press_escape() {
   local wid
-  wid=$(xdotool search --name '^Quendrix$' | head -n 1)
+  wid=$(xdotool search --onlyvisible --name '^Quendrix$' | head -n 1)
   [ -n "$wid" ] || fail "no X window named Quendrix"
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
   xdotool key Escape
@@ -153,15 +153,17 @@ case $scenario in
     clear_registry
     (cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
     app_pid=$!
-    # Esc as soon as the window exists: inside the opening animation.
-    for _ in $(seq 1 300); do
-      wid=$(xdotool search --name '^Quendrix$' 2>/dev/null | head -n 1 || true)
+    # Esc as soon as the window shows: inside the opening animation, before the field is filled.
+    for _ in $(seq 1 1000); do
+      wid=$(xdotool search --onlyvisible --name '^Quendrix$' 2>/dev/null | head -n 1 || true)
       [ -n "$wid" ] && break
       sleep 0.01
     done
     [ -n "$wid" ] || fail "no window"
     xdotool windowfocus "$wid" 2>/dev/null || true
     xdotool key Escape
+    field=$(probe text $FOLDER_FIELD || true)
+    [ -z "$field" ] || fail "Esc came after the start-up had filled the field: '$field'"
     wait_app_exit 10
     [ "$app_rc" = 0 ] || fail "exit code $app_rc"
     ;;
