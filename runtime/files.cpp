@@ -38,10 +38,10 @@ std::wstring FullPath(const std::wstring& path) {
 unique_hfile CreateTemporaryBeside(const std::wstring& target, std::wstring& name) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) +
-           L".tmp";
-    unique_hfile file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr));
+    name =
+        target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) + L".tmp";
+    unique_hfile file(
+        CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file || GetLastError() != ERROR_FILE_EXISTS) return file;
   }
   return {};
@@ -107,10 +107,9 @@ bool WriteWholeFile(std::string_view name, std::initializer_list<Bytes> parts) {
   }
 
   // ReplaceFileW keeps the old file's attributes, security and creation time; a new file just moves.
-  const bool replaced =
-      exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                            nullptr, nullptr) != 0
-             : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+  const bool replaced = exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                               : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
   if (!replaced) {
     DeleteFileW(temporary.c_str());  // without a backup name a failed replace leaves the target alone
     return false;
@@ -127,7 +126,11 @@ std::vector<std::uint8_t> ToBytes(std::string_view text) { return {text.begin(),
 
 int OpenFileNumber(std::string_view name) {
   if (name.empty()) return 0;
-  unique_hfile file(CreateFileW(Widen(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+  const std::wstring path = Widen(name);
+  // Windows refuses to open a read-only file for writing; Wine run as root would open it all the same.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return 0;
+  unique_hfile file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return 0;
@@ -172,7 +175,8 @@ std::optional<std::uint8_t> LastByte(int number) {
   if (!position || !GetFileSizeEx(file, &size) || size.QuadPart == 0) return std::nullopt;
   std::uint8_t byte = 0;
   DWORD got = 0;
-  const bool read = SetPosition(file, size.QuadPart - 1) && ReadFile(file, &byte, 1, &got, nullptr) && got == 1;
+  const bool read =
+      SetPosition(file, size.QuadPart - 1) && ReadFile(file, &byte, 1, &got, nullptr) && got == 1;
   SetPosition(file, *position);
   if (!read) return std::nullopt;
   return byte;

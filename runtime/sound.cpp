@@ -28,7 +28,8 @@ struct WaveData {
 };
 
 std::optional<WaveData> ParseWave(Bytes wav) {
-  if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 || std::memcmp(wav.data() + 8, "WAVE", 4) != 0) {
+  if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 ||
+      std::memcmp(wav.data() + 8, "WAVE", 4) != 0) {
     return std::nullopt;
   }
   WaveData wave;

@@ -6,7 +6,7 @@
 
 namespace rt {
 
-std::wstring Widen(std::string_view utf8);     // invalid sequences become U+FFFD
-std::string Narrow(std::wstring_view utf16);   // unpaired surrogates become U+FFFD
+std::wstring Widen(std::string_view utf8);    // invalid sequences become U+FFFD
+std::string Narrow(std::wstring_view utf16);  // unpaired surrogates become U+FFFD
 
 }  // namespace rt

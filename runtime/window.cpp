@@ -8,13 +8,11 @@
 #include <set>
 #include <vector>
 
+#include "kit/kit.h"
 #include "runtime/fatal.h"
 #include "runtime/runtime.h"
+#include "runtime/template_check.h"
 #include "runtime/utf16.h"
-
-#ifdef QUENDRIX_HAVE_KIT
-#include "kit/kit.h"
-#endif
 
 namespace rt {
 namespace {
@@ -22,12 +20,10 @@ namespace {
 struct LoadedWindow {
   const WindowTemplate* layout = nullptr;
   HWND window = nullptr;
-#ifdef QUENDRIX_HAVE_KIT
   kit::Host* host = nullptr;  // owned by the kit, which frees it with the window
-#endif
   std::int32_t position = 0;
-  bool alive = true;                // false from WM_DESTROY on
-  std::list<std::wstring> faces;    // font names handed to the kit live as long as the window
+  bool alive = true;              // false from WM_DESTROY on
+  std::list<std::wstring> faces;  // font names handed to the kit live as long as the window
 };
 
 struct Windows {
@@ -63,17 +59,6 @@ const UnitTemplate* FindUnit(const WindowTemplate& layout, int id) {
   return nullptr;
 }
 
-// The running module's RCDATA resource `id`; empty when it has none.
-Bytes ResourceBytes(int id) {
-  const HMODULE module = GetModuleHandleW(nullptr);
-  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
-  if (!found) return {};
-  const HGLOBAL loaded = LoadResource(module, found);
-  const void* data = loaded ? LockResource(loaded) : nullptr;
-  if (!data) return {};
-  return {static_cast<const std::uint8_t*>(data), SizeofResource(module, found)};
-}
-
 // A handler runs to its end; an exception it lets out ends the program with the fatal error box
 // rather than unwinding through Windows.
 void Invoke(Handler handler) {
@@ -85,28 +70,6 @@ void Invoke(Handler handler) {
   } catch (...) {
     FatalError("未知异常");
   }
-}
-
-bool IsSound(const WindowTemplate& layout) {
-  if (!layout.class_name || !*layout.class_name || !layout.caption || layout.width <= 0 || layout.height <= 0 ||
-      layout.position < 0 || layout.position > 3) {
-    return false;
-  }
-  std::set<int> ids, frames;
-  for (std::size_t i = 0; i < layout.units.size(); ++i) {
-    const UnitTemplate& unit = layout.units[i];
-    // The window skin makes the window a host for all the others: it comes first, and only once.
-    if ((unit.kind == UnitKind::WindowSkin) != (i == 0)) return false;
-    if (unit.kind < UnitKind::WindowSkin || unit.kind > UnitKind::SuperButton) return false;
-    if (unit.id <= 0 || !ids.insert(unit.id).second || !unit.name || !unit.text) return false;
-    if (unit.width < 0 || unit.height < 0 || unit.font.size_px < 0) return false;
-    if (unit.parent != 0 && !frames.contains(unit.parent)) return false;  // a frame made before it
-    if (unit.kind == UnitKind::ShapeFrame) frames.insert(unit.id);
-    for (const int picture : unit.pictures) {
-      if (picture != 0 && ResourceBytes(picture).empty()) return false;
-    }
-  }
-  return true;
 }
 
 void ShowAsPosition(HWND window, std::int32_t position) {
@@ -182,7 +145,6 @@ bool RegisterWindowClass(const std::wstring& name) {
   return true;
 }
 
-#ifdef QUENDRIX_HAVE_KIT
 kit::ControlArgs ToControlArgs(const UnitTemplate& unit, const std::wstring& text, LoadedWindow& owner) {
   kit::ControlArgs args;
   args.kind = static_cast<kit::Kind>(unit.kind);
@@ -208,13 +170,11 @@ kit::ControlArgs ToControlArgs(const UnitTemplate& unit, const std::wstring& tex
   return args;
 }
 static_assert(static_cast<int>(kit::Kind::SuperButton) == static_cast<int>(UnitKind::SuperButton));
-#endif
 
 // Makes the window a host of the kit through its skin unit, then adds the other units in order.
 bool CreateUnits(LoadedWindow& window) {
   const auto units = window.layout->units;
   if (units.empty()) return true;
-#ifdef QUENDRIX_HAVE_KIT
   const std::wstring skin_text = Widen(units[0].text);
   window.host = kit::Host::Attach(window.window, ToControlArgs(units[0], skin_text, window));
   if (!window.host) return false;
@@ -223,9 +183,6 @@ bool CreateUnits(LoadedWindow& window) {
     if (!window.host->AddControl(ToControlArgs(unit, text, window))) return false;
   }
   return true;
-#else
-  return false;
-#endif
 }
 
 LoadedWindow& LoadedOrFatal(const WindowTemplate& layout, std::string_view message) {
@@ -236,6 +193,38 @@ LoadedWindow& LoadedOrFatal(const WindowTemplate& layout, std::string_view messa
 
 }  // namespace
 
+Bytes ResourceBytes(int id) {
+  const HMODULE module = GetModuleHandleW(nullptr);
+  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_RCDATA);
+  if (!found) return {};
+  const HGLOBAL loaded = LoadResource(module, found);
+  const void* data = loaded ? LockResource(loaded) : nullptr;
+  if (!data) return {};
+  return {static_cast<const std::uint8_t*>(data), SizeofResource(module, found)};
+}
+
+bool IsSoundTemplate(const WindowTemplate& layout) {
+  if (!layout.class_name || !*layout.class_name || !layout.caption || layout.width <= 0 ||
+      layout.height <= 0 || layout.position < 0 || layout.position > 3) {
+    return false;
+  }
+  std::set<int> ids, frames;
+  for (std::size_t i = 0; i < layout.units.size(); ++i) {
+    const UnitTemplate& unit = layout.units[i];
+    // The window skin makes the window a host for all the others: it comes first, and only once.
+    if ((unit.kind == UnitKind::WindowSkin) != (i == 0)) return false;
+    if (unit.kind < UnitKind::WindowSkin || unit.kind > UnitKind::SuperButton) return false;
+    if (unit.id <= 0 || !ids.insert(unit.id).second || !unit.name || !unit.text) return false;
+    if (unit.width < 0 || unit.height < 0 || unit.font.size_px < 0) return false;
+    if (unit.parent != 0 && !frames.contains(unit.parent)) return false;  // a frame made before it
+    if (unit.kind == UnitKind::ShapeFrame) frames.insert(unit.id);
+    for (const int picture : unit.pictures) {
+      if (picture != 0 && ResourceBytes(picture).empty()) return false;
+    }
+  }
+  return true;
+}
+
 void RuntimeInit(const WindowTemplate& start_window) {
   // Relative paths are taken from the program's own folder, wherever it was started from.
   std::wstring path(MAX_PATH, L'\0');
@@ -245,12 +234,13 @@ void RuntimeInit(const WindowTemplate& start_window) {
     if (length < path.size()) {
       path.resize(length);
       const std::size_t slash = path.find_last_of(L"\\/");
+      // Should it fail, relative paths stay with the folder the program was started from: nothing better.
       if (slash != std::wstring::npos) SetCurrentDirectoryW(path.substr(0, slash + 1).c_str());
       break;
     }
     path.resize(path.size() * 2);
   }
-  if (!IsSound(start_window)) FatalError(kTemplateDataError);
+  if (!IsSoundTemplate(start_window)) FatalError(kTemplateDataError);
 }
 
 void LoadStartWindow(const WindowTemplate& layout) {
@@ -309,9 +299,7 @@ HWND GetWindowHandle(const WindowTemplate& layout, int unit) {
   const UnitTemplate* found = FindUnit(layout, unit);
   if (!found) FatalError(kNoSuchUnitError);
   HWND handle = nullptr;
-#ifdef QUENDRIX_HAVE_KIT
   if (window.host) handle = window.host->Placeholder(unit);
-#endif
   // The skin makes the window itself its control.
   if (!handle && found->kind == UnitKind::WindowSkin) handle = window.window;
   if (!handle) FatalError(kNoSuchUnitError);
@@ -329,13 +317,12 @@ PropertyValue ReadUnitProperty(const WindowTemplate& layout, int unit, Property 
   }
   if (!FindUnit(layout, unit)) FatalError(kNoSuchUnitError);
   if (property != Property::Text) return std::int32_t{0};  // a control has no position of its own
-#ifdef QUENDRIX_HAVE_KIT
-  if (window.host) return Narrow(window.host->Text(unit));
-#endif
-  FatalError(kNoSuchUnitError);
+  if (!window.host) FatalError(kNoSuchUnitError);
+  return Narrow(window.host->Text(unit));
 }
 
-void WriteUnitProperty(const WindowTemplate& layout, int unit, Property property, const PropertyValue& value) {
+void WriteUnitProperty(const WindowTemplate& layout, int unit, Property property,
+                       const PropertyValue& value) {
   LoadedWindow& window = LoadedOrFatal(layout, kWindowNotLoadedError);
   if (unit == kWindowItself) {
     if (property == Property::Position) {
@@ -352,13 +339,8 @@ void WriteUnitProperty(const WindowTemplate& layout, int unit, Property property
   if (!FindUnit(layout, unit)) FatalError(kNoSuchUnitError);
   const auto* text = std::get_if<std::string>(&value);
   if (property != Property::Text || !text) return;  // a control has no position of its own
-#ifdef QUENDRIX_HAVE_KIT
-  if (window.host) {
-    window.host->SetText(unit, Widen(*text));
-    return;
-  }
-#endif
-  FatalError(kNoSuchUnitError);
+  if (!window.host) FatalError(kNoSuchUnitError);
+  window.host->SetText(unit, Widen(*text));
 }
 
 }  // namespace rt

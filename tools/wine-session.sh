@@ -48,9 +48,15 @@ start_locked() {
   # A persistent wineserver keeps later starts near one second.
   setsid "$wineserver" -p 9>&- </dev/null >/dev/null 2>&1 || true
   # The first program of a session starts Wine's services, which inherit its output and outlive it: a
-  # test run by CTest would then never see its output pipe close. Start them here, detached.
+  # test run by CTest would then never see its output pipe close. Start them here, detached, with a
+  # program that links Wine's dialog font (Tahoma, no CJK glyphs) to a CJK font, so that message boxes
+  # and the folder browser show Chinese text instead of boxes.
   if [ ! -f "$state/services" ]; then
-    "$wine" cmd.exe /c exit 9>&- </dev/null >/dev/null 2>&1 || true
+    "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
+      /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f 9>&- </dev/null >/dev/null 2>&1 || true
+    # Xvfb runs no window manager: with managed windows Wine waits two seconds at every hide for a
+    # manager that never answers.
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f 9>&- </dev/null >/dev/null 2>&1 || true
     touch "$state/services"
   fi
 }

@@ -13,7 +13,9 @@ using rt_test::ReadBytes;
 using rt_test::Utf8;
 using rt_test::WriteBytes;
 
-rt::Bytes AsBytes(std::string_view text) { return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}; }
+rt::Bytes AsBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 class FileNumberTest : public testing::Test {
  protected:
@@ -36,6 +38,19 @@ TEST_F(FileNumberTest, OpensOnlyAnExistingFile) {
   EXPECT_FALSE(std::filesystem::exists(missing)) << "opening must never create the file";
   EXPECT_EQ(Open(folder_.path()), 0) << "a folder is not a file";
   EXPECT_EQ(rt::OpenFileNumber(""), 0);
+}
+
+TEST_F(FileNumberTest, RefusesAFileItCannotWrite) {
+  const auto read_only = folder_ / L"只读.txt";
+  WriteBytes(read_only, "ab");
+  ASSERT_TRUE(SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(Open(read_only), 0);
+  const auto held = folder_ / L"held.txt";
+  WriteBytes(held, "ab");
+  const rt::unique_hfile lock(
+      CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(Open(held), 0) << "another program holds it without sharing";
 }
 
 TEST_F(FileNumberTest, NumbersAreSmallAndDistinctAndTheFileStaysSharedBothWays) {
@@ -158,8 +173,8 @@ TEST_F(WriteWholeFileTest, RefusesAFolderThatDoesNotExist) {
 TEST_F(WriteWholeFileTest, AFileHeldOpenWithoutSharingStaysAsItWas) {
   const auto path = folder_ / L"Quendrix.Zip";
   WriteBytes(path, "old bytes");
-  const rt::unique_hfile held(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  const rt::unique_hfile held(
+      CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(held);
   EXPECT_FALSE(rt::WriteWholeFile(Utf8(path), {AsBytes("new bytes")}));
   EXPECT_EQ(folder_.Names(), std::set<std::wstring>{L"Quendrix.Zip"});

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,13 +37,34 @@ std::vector<std::uint8_t> Tone(double seconds) {
   return wav;
 }
 
-const rt::WindowTemplate kNeverLoaded{.class_name = "QuendrixHelperNeverLoaded", .width = 10, .height = 10, .units = {}};
+const rt::WindowTemplate kNeverLoaded{
+    .class_name = "QuendrixHelperNeverLoaded", .width = 10, .height = 10, .units = {}};
 
 const rt::UnitTemplate kMissingPicture[] = {
-    {.id = 1, .name = "皮肤", .kind = rt::UnitKind::WindowSkin, .width = 10, .height = 10, .pictures = {4999}},
+    {.id = 1,
+     .name = "皮肤",
+     .kind = rt::UnitKind::WindowSkin,
+     .width = 10,
+     .height = 10,
+     .pictures = {4999}},
 };
 const rt::WindowTemplate kBrokenTemplate{
     .class_name = "QuendrixHelperBroken", .width = 10, .height = 10, .units = kMissingPicture};
+
+// Its class name is taken by a class of someone else's: the window cannot be made.
+const rt::WindowTemplate kUncreatable{
+    .class_name = "QuendrixHelperTaken", .width = 10, .height = 10, .units = {}};
+
+void Throw() { throw std::runtime_error("处理程序失败"); }
+const rt::WindowTemplate kThrowingHandler{.class_name = "QuendrixHelperThrowing",
+                                          .width = 10,
+                                          .height = 10,
+                                          .visible = false,
+                                          .on_created = Throw,
+                                          .units = {}};
+
+const rt::WindowTemplate kPlain{
+    .class_name = "QuendrixHelperPlain", .width = 10, .height = 10, .visible = false, .units = {}};
 
 }  // namespace
 
@@ -57,6 +80,20 @@ int main(int argc, char** argv) {
     rt::EndProgram(7);
   }
   if (mode == "template") rt::RuntimeInit(kBrokenTemplate);
+  if (mode == "window") {
+    WNDCLASSEXW taken{};
+    taken.cbSize = sizeof taken;
+    taken.lpfnWndProc = DefWindowProcW;
+    taken.hInstance = GetModuleHandleW(nullptr);
+    taken.lpszClassName = L"QuendrixHelperTaken";
+    RegisterClassExW(&taken);
+    rt::LoadStartWindow(kUncreatable);
+  }
+  if (mode == "handler") rt::LoadStartWindow(kThrowingHandler);
+  if (mode == "unit") {
+    rt::LoadStartWindow(kPlain);
+    rt::GetWindowHandle(kPlain, 42);
+  }
   if (mode == "handle") rt::GetWindowHandle(kNeverLoaded, rt::kWindowItself);
   if (mode == "property") rt::ReadUnitProperty(kNeverLoaded, rt::kWindowItself, rt::Property::Position);
   std::fprintf(stderr, "runtime_helper: mode '%s' did not end the program\n", argv[argc > 1 ? 1 : 0]);

@@ -29,21 +29,24 @@ class Helper {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &info)) {
       process_.reset(info.hProcess);
       thread_.reset(info.hThread);
       id_ = info.dwProcessId;
     }
   }
   ~Helper() {
-    if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) TerminateProcess(process_.get(), 99);
+    if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT)
+      TerminateProcess(process_.get(), 99);
   }
 
   bool started() const { return static_cast<bool>(process_); }
 
   // The exit code, or nullopt when the program is still running after `limit`.
   std::optional<DWORD> Wait(std::chrono::milliseconds limit) const {
-    if (WaitForSingleObject(process_.get(), static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) return std::nullopt;
+    if (WaitForSingleObject(process_.get(), static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0)
+      return std::nullopt;
     DWORD code = 0;
     GetExitCodeProcess(process_.get(), &code);
     return code;
@@ -116,7 +119,8 @@ TEST_P(FatalErrorTest, ShowsTheErrorBoxThenEndsWithMinusOne) {
   ASSERT_NE(box, nullptr) << "no error box";
   wchar_t text[256] = L"";
   GetDlgItemTextW(box, 0xFFFF, text, 256);  // the message box's text control
-  EXPECT_EQ(std::wstring(text), std::wstring(L"运行时出错!\r\n\r\n错误信息：") + GetParam().message + L"\r\n");
+  EXPECT_EQ(std::wstring(text),
+            std::wstring(L"运行时出错!\r\n\r\n错误信息：") + GetParam().message + L"\r\n");
   EXPECT_EQ(helper.Wait(300ms), std::nullopt) << "the program waits for the box";
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(helper.Wait(10s), std::optional<DWORD>(static_cast<DWORD>(-1)));
@@ -125,6 +129,9 @@ TEST_P(FatalErrorTest, ShowsTheErrorBoxThenEndsWithMinusOne) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FatalErrorTest,
     testing::Values(FatalCase{"UnsoundTemplate", L"template", L"载入窗口模板数据段出错!"},
+                    FatalCase{"WindowThatCannotBeMade", L"window", L"载入启动窗口失败"},
+                    FatalCase{"HandlerThatThrows", L"handler", L"处理程序失败"},
+                    FatalCase{"HandleOfAnUnknownUnit", L"unit", L"指定窗口或窗口组件不存在或尚未载入"},
                     FatalCase{"HandleOfAWindowNotLoaded", L"handle", L"指定窗口或窗口组件不存在或尚未载入"},
                     FatalCase{"PropertyOfAWindowNotLoaded", L"property", L"指定窗口尚未载入"}),
     [](const auto& info) { return std::string(info.param.name); });

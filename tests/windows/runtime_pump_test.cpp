@@ -25,8 +25,8 @@ class Receiver {
     cls.hInstance = GetModuleHandleW(nullptr);
     cls.lpszClassName = L"QuendrixPumpTestReceiver";
     RegisterClassExW(&cls);  // a second registration fails harmlessly
-    window_ = CreateWindowExW(0, cls.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance,
-                              this);
+    window_ =
+        CreateWindowExW(0, cls.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, this);
   }
   ~Receiver() { DestroyWindow(window_); }
 
@@ -60,7 +60,9 @@ class Receiver {
 double ThreadCpuMs() {
   FILETIME created, exited, kernel, user;
   GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-  const auto ms = [](FILETIME t) { return ((std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime) / 1e4; };
+  const auto ms = [](FILETIME t) {
+    return ((std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime) / 1e4;
+  };
   return ms(kernel) + ms(user);
 }
 

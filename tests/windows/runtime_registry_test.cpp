@@ -28,11 +28,13 @@ class ScratchKey {
 
   bool made() const { return made_; }
   // Sets a value of the key or of a subkey below it ("" for the key itself).
-  void Set(const std::wstring& subkey, const std::wstring& name, DWORD type, const void* data, DWORD size) const {
+  void Set(const std::wstring& subkey, const std::wstring& name, DWORD type, const void* data,
+           DWORD size) const {
     const std::wstring path = subkey.empty() ? path_ : path_ + L"\\" + subkey;
     ASSERT_EQ(RegSetKeyValueW(root_, path.c_str(), name.c_str(), type, data, size), ERROR_SUCCESS);
   }
-  void SetText(const std::wstring& subkey, const std::wstring& name, DWORD type, const std::wstring& text) const {
+  void SetText(const std::wstring& subkey, const std::wstring& name, DWORD type,
+               const std::wstring& text) const {
     Set(subkey, name, type, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
   }
   std::string Path(std::string_view rest) const { return rt::Narrow(path_) + "\\" + std::string(rest); }
