@@ -9,15 +9,18 @@ namespace {
 
 using namespace apptest;
 
+HWND host;
+
+void CALLBACK PressEscape(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  PostMessageW(host, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+  PostMessageW(host, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+}
+
 TEST(EscapeDuringNotice, ClosesTheWindowAndWritesNothingAfterwards) {
   SetField(std::string(app::kNoFolderText));
-  static HWND host;
   host = rt::GetWindowHandle(app::kMainWindow, rt::kWindowItself);
-  const UINT_PTR press = SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    PostMessageW(host, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-    PostMessageW(host, WM_KEYUP, VK_ESCAPE, 0xC0010001);
-  });
+  const UINT_PTR press = SetTimer(nullptr, 0, 500, PressEscape);
   ASSERT_NE(press, 0u);
   const auto start = Clock::now();
   app::OnModifyClicked();

@@ -35,6 +35,16 @@ TEST(CheckGameFolder, AnyOtherTextGoesAheadAtOnce) {
   }
 }
 
+HWND click_target;
+LPARAM click_point;
+
+void CALLBACK ClickModify(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  PostMessageW(click_target, WM_MOUSEMOVE, 0, click_point);
+  PostMessageW(click_target, WM_LBUTTONDOWN, MK_LBUTTON, click_point);
+  PostMessageW(click_target, WM_LBUTTONUP, 0, click_point);
+}
+
 // Clicking Modify again while a notice waits starts a nested notice; the title returns 3 s after the
 // last click.
 TEST(CheckGameFolder, NestedClicksBringTheTitleBackThreeSecondsAfterTheLast) {
@@ -42,16 +52,9 @@ TEST(CheckGameFolder, NestedClicksBringTheTitleBackThreeSecondsAfterTheLast) {
   HWND host = rt::GetWindowHandle(app::kMainWindow, rt::kWindowItself);
   // The Modify button's centre in window coordinates.
   const LPARAM at = MAKELPARAM(26 + 60, 211 + 20);
-  static HWND target;
-  static LPARAM point;
-  target = host;
-  point = at;
-  const UINT_PTR click = SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    PostMessageW(target, WM_MOUSEMOVE, 0, point);
-    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, point);
-    PostMessageW(target, WM_LBUTTONUP, 0, point);
-  });
+  click_target = host;
+  click_point = at;
+  const UINT_PTR click = SetTimer(nullptr, 0, 1000, ClickModify);
   ASSERT_NE(click, 0u);
   TitleWatch watch;
   EXPECT_FALSE(app::CheckGameFolder());
