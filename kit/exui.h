@@ -2,6 +2,8 @@
 #pragma once
 
 #include <windows.h>
+// gdiplus.h needs IStream and PROPID, which WIN32_LEAN_AND_MEAN leaves out of windows.h.
+#include <objidl.h>
 #include <gdiplus.h>
 
 #include <cstdint>

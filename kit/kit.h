@@ -3,6 +3,8 @@
 #pragma once
 
 #include <windows.h>
+// gdiplus.h needs IStream and PROPID, which WIN32_LEAN_AND_MEAN leaves out of windows.h.
+#include <objidl.h>
 #include <gdiplus.h>
 
 #include <array>
@@ -41,6 +43,7 @@ struct ControlArgs {
   // WindowSkin: its own icon. ShapeFrame, SuperButton: the skin material. PictureBox: the picture.
   // Button: faces for normal, mouse-over and pressed. Empty spans mean "none".
   std::array<PictureBytes, 3> pictures{};
+  PictureBytes icon;               // SuperButton only: drawn left of its text; empty: none
   std::function<void()> on_click;  // Button and SuperButton
   // EditBox only.
   int input_mode = 0;

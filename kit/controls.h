@@ -1,0 +1,174 @@
+// The windowless controls of a host: bounds, state flags, painting and, for the edit box, text input.
+#pragma once
+
+#include <windows.h>
+// gdiplus.h needs IStream and PROPID, which WIN32_LEAN_AND_MEAN leaves out of windows.h.
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/edit_model.h"
+#include "kit/handles.h"
+#include "kit/kit.h"
+#include "kit/resources.h"
+
+namespace kit {
+
+// What painting needs from the host besides the graphics.
+struct PaintContext {
+  Gdiplus::GpGraphics* graphics;
+  bool window_focused;  // the host window has the keyboard focus, so a focused edit box shows its caret
+  bool caret_phase_on;  // the caret blinks
+};
+
+class Control {
+ public:
+  Control(const ControlArgs& args, const RECT& bounds);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Kind kind() const { return kind_; }
+  int id() const { return id_; }
+  const RECT& bounds() const { return bounds_; }  // in window coordinates
+  const std::wstring& text() const { return text_; }
+  virtual void SetText(std::wstring_view text) { text_.assign(text); }
+  // The text accessibility tools read from the placeholder window.
+  virtual std::wstring PublicText() const { return text_; }
+
+  // Decodes pictures and makes fonts, brushes and formats; false when a picture cannot be decoded.
+  virtual bool Prepare(FontCache& fonts) = 0;
+  virtual void Paint(const PaintContext& context) = 0;
+  // Buttons and edit boxes take the mouse; the other kinds let it through to what lies below.
+  virtual bool TakesMouse() const { return false; }
+
+  bool Contains(POINT point) const { return PtInRect(&bounds_, point) != FALSE; }
+
+  HWND placeholder = nullptr;  // destroyed with the host window, never by the control
+  bool hot = false;            // the mouse is over it
+  bool pressed = false;        // the left button went down on it and is still down
+
+ protected:
+  const Kind kind_;
+  const int id_;
+  const RECT bounds_;
+  std::wstring text_;
+};
+
+// The window skin: its caption text and icon are kept but drawn by nobody; the host clears the picture.
+class WindowSkin final : public Control {
+ public:
+  WindowSkin(const ControlArgs& args, const RECT& bounds) : Control(args, bounds), icon_(args.pictures[0]) {}
+  bool Prepare(FontCache&) override { return true; }
+  void Paint(const PaintContext&) override {}
+
+ private:
+  PictureBytes icon_;
+};
+
+// Shape frame and picture box: one fitted picture (or the frames of an animated one).
+class PictureControl final : public Control {
+ public:
+  PictureControl(const ControlArgs& args, const RECT& bounds);
+  bool Prepare(FontCache& fonts) override;
+  void Paint(const PaintContext& context) override;
+
+  int frame_count() const { return static_cast<int>(frames_.size()); }
+  int active_frame() const { return active_; }
+  int active_delay_ms() const { return frames_.empty() ? 0 : frames_[active_].delay_ms; }
+  void Advance() { active_ = frames_.empty() ? 0 : (active_ + 1) % frame_count(); }
+
+ private:
+  PictureBytes picture_;
+  std::vector<FittedFrame> frames_;
+  int active_ = 0;
+};
+
+class Label final : public Control {
+ public:
+  Label(const ControlArgs& args, const RECT& bounds);
+  bool Prepare(FontCache& fonts) override;
+  void Paint(const PaintContext& context) override;
+
+ private:
+  Font font_spec_;
+  Argb colour_;
+  Gdiplus::GpFont* font_ = nullptr;
+  unique_gp_brush brush_;
+  unique_gp_string_format format_;
+};
+
+// Button (three faces, text centred) and super button (a skin, an optional icon, text left-aligned).
+class PushButton final : public Control {
+ public:
+  PushButton(const ControlArgs& args, const RECT& bounds);
+  bool Prepare(FontCache& fonts) override;
+  void Paint(const PaintContext& context) override;
+  bool TakesMouse() const override { return true; }
+  const std::function<void()>& on_click() const { return on_click_; }
+
+ private:
+  std::array<PictureBytes, 3> face_bytes_;
+  PictureBytes icon_bytes_;
+  std::array<std::vector<FittedFrame>, 3> faces_;
+  std::vector<FittedFrame> icon_;
+  Font font_spec_;
+  Argb colour_;
+  Gdiplus::GpFont* font_ = nullptr;
+  unique_gp_brush brush_;
+  unique_gp_string_format format_;
+  std::function<void()> on_click_;
+};
+
+class EditBox final : public Control {
+ public:
+  EditBox(const ControlArgs& args, const RECT& bounds, Gdiplus::GpGraphics* measure);
+  bool Prepare(FontCache& fonts) override;
+  void Paint(const PaintContext& context) override;
+  bool TakesMouse() const override { return true; }
+  void SetText(std::wstring_view text) override;
+  std::wstring PublicText() const override;
+
+  bool read_only() const { return (input_mode_ & kInputReadOnly) != 0; }
+  bool password() const { return (input_mode_ & kInputPassword) != 0; }
+  const EditModel& model() const { return model_; }
+
+  // Input. Each returns true when the field claims the message (Esc is never claimed).
+  bool OnKeyDown(WPARAM key, bool shift);
+  bool OnChar(wchar_t character, HWND clipboard_owner);
+  bool OnClipboardCommand(UINT message, HWND clipboard_owner);  // WM_COPY, WM_CUT, WM_PASTE, WM_CLEAR
+  void OnMouse(POINT point, bool extend);                       // press or drag: places the caret
+
+  bool focused = false;  // has the kit's keyboard focus
+
+ private:
+  std::wstring DisplayText() const;
+  void Layout();  // caret positions of the display text
+  void ScrollToCaret();
+  void Changed();
+  RECT Inner() const;
+  void Copy(HWND owner) const;
+  void Paste(HWND owner);
+
+  EditModel model_;
+  int input_mode_;
+  wchar_t password_char_;
+  Argb caret_colour_, selection_colour_, colour_;
+  Font font_spec_;
+  Gdiplus::GpGraphics* measure_;
+  Gdiplus::GpFont* font_ = nullptr;
+  unique_gp_brush text_brush_, caret_brush_, selection_brush_, border_brush_, field_brush_;
+  unique_gp_string_format format_;
+  std::wstring laid_out_;         // the display text that positions_ measure
+  std::vector<float> positions_;  // x of each caret position, from the text's start
+  float scroll_ = 0;
+};
+
+std::unique_ptr<Control> MakeControl(const ControlArgs& args, const RECT& bounds, Gdiplus::GpGraphics* measure);
+
+}  // namespace kit
