@@ -102,6 +102,21 @@ struct PushLog {
   long allocations_at_second_frame = 0, allocations_at_last_frame = 0;
   int gdi_at_second_frame = 0, gdi_at_last_frame = 0;
   size_t count = 0;
+  size_t frames = 0;
+  HDC scene = nullptr;
+
+  void Note(HDC source) {
+    if (source == scene) return;  // the window showing its own picture again: not a frame
+    times.push_back(Now());
+    ++count;
+    if (count == 3) {  // the driver's copy, frame 1, frame 2
+      allocations_at_second_frame = g_allocations;
+      gdi_at_second_frame = GdiObjects();
+    } else if (count == frames + 1) {
+      allocations_at_last_frame = g_allocations;
+      gdi_at_last_frame = GdiObjects();
+    }
+  }
 };
 
 // The floor: the effect's three calls on the same window and the same kinds of DC, nothing else.
@@ -182,17 +197,11 @@ int main() {
 
   PushLog log;
   log.times.reserve(frames.size() + 1);
-  host->SetPushObserver([&](HDC) {
-    log.times.push_back(Now());
-    ++log.count;
-    if (log.count == 3) {  // the driver's copy, frame 1, frame 2
-      log.allocations_at_second_frame = g_allocations;
-      log.gdi_at_second_frame = GdiObjects();
-    } else if (log.count == frames.size() + 1) {
-      log.allocations_at_last_frame = g_allocations;
-      log.gdi_at_last_frame = GdiObjects();
-    }
-  });
+  log.frames = frames.size();
+  log.scene = host->scene_dc();
+  // One pointer of state: the kit copies its observer at every push, and a lambda this small is copied
+  // without touching the heap, so the observer does not count itself.
+  host->SetPushObserver([state = &log](HDC source) { state->Note(source); });
   effects::ShowWindowWithEffect(window);  // warm-up: the window is mapped and every cache is filled
 
   // Frame cost: the period between two frame pushes of a show run without pauses (a negative delay

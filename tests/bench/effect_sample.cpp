@@ -4,10 +4,13 @@
 //                                  after OPEN ms (default 1000)
 #include <windows.h>
 
+#include <cstdint>
 #include <cwchar>
+#include <vector>
 
 #include "effects/window_effect.h"
 #include "kit/kit.h"
+#include "tests/windows/opaque_png.h"
 
 namespace {
 
@@ -57,9 +60,18 @@ int wmain(int argc, wchar_t** argv) {
   skin.height = kHeight;
   kit::Host* const host = kit::Host::Attach(window, skin);
   if (host == nullptr) return 1;
+  // The kit clears a window's picture to transparent: an opaque background makes the fade visible.
+  const std::vector<std::uint8_t> background = effect_test::OpaquePng(kWidth, kHeight);
+  kit::ControlArgs picture;
+  picture.kind = kit::Kind::PictureBox;
+  picture.id = 2;
+  picture.width = kWidth;
+  picture.height = kHeight;
+  picture.pictures[0] = background;
+  host->AddControl(picture);
   kit::ControlArgs title;
   title.kind = kit::Kind::Label;
-  title.id = 2;
+  title.id = 3;
   title.x = 24;
   title.y = 24;
   title.width = kWidth - 48;
@@ -68,7 +80,7 @@ int wmain(int argc, wchar_t** argv) {
   host->AddControl(title);
   kit::ControlArgs close;
   close.kind = kit::Kind::Button;
-  close.id = 3;
+  close.id = 4;
   close.x = kWidth - 24 - 96;
   close.y = kHeight - 24 - 32;
   close.width = 96;

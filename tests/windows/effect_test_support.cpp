@@ -1,5 +1,7 @@
 #include "effect_test_support.h"
 
+#include "opaque_png.h"
+
 #include <gtest/gtest.h>
 
 namespace effect_test {
@@ -77,8 +79,9 @@ bool ReadPicture(HDC dc, Picture& out) {
          out.height;
 }
 
-HostWindow::HostWindow(int width, int height) {
+HostWindow::HostWindow(int width, int height) : png_(OpaquePng(width, height)) {
   RegisterHostClass();
+  EXPECT_FALSE(png_.empty());
   window_ = CreateWindowExW(0, kHostClass, L"Quendrix effect test", WS_POPUP, 100, 100, width, height,
                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   EXPECT_NE(window_, nullptr);
@@ -89,6 +92,14 @@ HostWindow::HostWindow(int width, int height) {
   skin.height = height;
   host_ = kit::Host::Attach(window_, skin);
   EXPECT_NE(host_, nullptr);
+  if (host_ == nullptr) return;
+  kit::ControlArgs picture;
+  picture.kind = kit::Kind::PictureBox;
+  picture.id = 2;
+  picture.width = width;
+  picture.height = height;
+  picture.pictures[0] = png_;
+  EXPECT_TRUE(host_->AddControl(picture));
 }
 
 HostWindow::~HostWindow() {

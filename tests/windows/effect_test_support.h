@@ -36,6 +36,7 @@ struct Picture {
 bool ReadPicture(HDC dc, Picture& out);
 
 // A top-level popup window made a kit host, hidden until something shows it; destroyed with the object.
+// Its picture is opaque everywhere: a picture box of the window's size with coloured blocks on it.
 class HostWindow {
  public:
   HostWindow(int width, int height);
@@ -48,6 +49,7 @@ class HostWindow {
   bool layered_style() const;  // WS_EX_LAYERED in the extended style
 
  private:
+  std::vector<std::uint8_t> png_;  // the kit keeps a view of the bytes
   HWND window_ = nullptr;
   kit::Host* host_ = nullptr;
 };
