@@ -1,12 +1,11 @@
 // The game folder, Modify (install) and Restore.
 #include <string>
 
-#include "app/carried.h"
 #include "app/handlers.h"
 #include "app/list_rules.h"
 #include "app/main_form.h"
 #include "app/texts.h"
-#include "assets/resource_ids.h"
+#include "assets/carried.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -51,8 +50,8 @@ void OnBrowseClicked() {
 
 void OnModifyClicked() {
   if (!CheckGameFolder()) return;
-  rt::PlaySoundData(Carried(IDR_INSTALL_SOUND));
-  bool installed = rt::WriteWholeFile(FolderPath(kArchiveSuffix), {Carried(IDR_INTERFACE_ARCHIVE)});
+  rt::PlaySoundData(CarriedResource(IDR_INSTALL_SOUND));
+  bool installed = rt::WriteWholeFile(FolderPath(kArchiveSuffix), {CarriedResource(IDR_INTERFACE_ARCHIVE)});
   // The list never names an archive that is not there.
   if (installed) {
     const int list = rt::OpenFileNumber(FolderPath(kListSuffix));
@@ -64,10 +63,10 @@ void OnModifyClicked() {
 
 void OnRestoreClicked() {
   if (!CheckGameFolder()) return;
-  const bool restored = rt::WriteWholeFile(FolderPath(kListSuffix), {Carried(IDR_STOCK_ARCHIVE_LIST)});
+  const bool restored = rt::WriteWholeFile(FolderPath(kListSuffix), {CarriedResource(IDR_STOCK_ARCHIVE_LIST)});
   // Without the stock list the game would still name the archive: keep it then.
   if (restored) rt::RemoveFile(FolderPath(kArchiveSuffix));
-  rt::PlaySoundData(Carried(IDR_RESTORE_SOUND));
+  rt::PlaySoundData(CarriedResource(IDR_RESTORE_SOUND));
   if (!restored) ShowNotice(kRestoreFailedText);
 }
 

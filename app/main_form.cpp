@@ -17,8 +17,7 @@ constexpr const char* kYaHei = "微软雅黑";
 constexpr const char* kNotice =
     "　　本补丁少部分电脑游戏会崩溃！由于LOL突然更新界面导致很多玩家用不习惯，Tavrel临时写的怀旧界面，"
     "方便大家体验以前游戏的快感、习惯！\r\n"
-    "　　不过还是希望大家尽快习惯当前UI才是！欢迎加入Tavrel工具箱玩家交流群：123456789（示例群号），"
-    "一起交流游戏心得！";
+    "　　不过还是希望大家尽快习惯当前UI才是！欢迎加入Tavrel工具箱交流群：123456789（示例）！";
 
 // Places are from the parent's top-left corner; the rows are in creation order: the skin first, each
 // frame before the controls it holds.

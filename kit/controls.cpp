@@ -63,6 +63,22 @@ bool Fitted(PictureBytes bytes, const RECT& size, Fit fit, std::vector<FittedFra
   return !out.empty();
 }
 
+// GDI+ on Windows breaks lines at CR LF; Wine's draws the CR as a missing glyph. A lone LF breaks
+// the line on both.
+std::wstring WithPlainLineBreaks(std::wstring_view text) {
+  std::wstring plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\r') {
+      plain += L'\n';
+      if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+    } else {
+      plain += text[i];
+    }
+  }
+  return plain;
+}
+
 }  // namespace
 
 Control::Control(const ControlArgs& args, const RECT& bounds)
@@ -85,7 +101,12 @@ void PictureControl::Paint(const PaintContext& context) {
 // --- Label ----------------------------------------------------------------------------------------
 
 Label::Label(const ControlArgs& args, const RECT& bounds)
-    : Control(args, bounds), font_spec_(args.font), colour_(args.text_colour) {}
+    : Control(args, bounds), font_spec_(args.font), colour_(args.text_colour), drawn_(WithPlainLineBreaks(text_)) {}
+
+void Label::SetText(std::wstring_view text) {
+  Control::SetText(text);
+  drawn_ = WithPlainLineBreaks(text);
+}
 
 bool Label::Prepare(FontCache& fonts) {
   font_ = fonts.Get(font_spec_);
@@ -95,7 +116,7 @@ bool Label::Prepare(FontCache& fonts) {
 }
 
 void Label::Paint(const PaintContext& context) {
-  DrawText(context.graphics, text_, font_, brush_.get(), format_.get(), ToRectF(bounds_),
+  DrawText(context.graphics, drawn_, font_, brush_.get(), format_.get(), ToRectF(bounds_),
            gp::TextRenderingHintAntiAlias);
 }
 

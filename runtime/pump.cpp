@@ -1,22 +1,48 @@
+// Message pumping outside the main loop: dispatching what waits, sleeping, and a delay that goes on
+// dispatching.
 #include <windows.h>
+
+#include <chrono>
 
 #include "runtime/runtime.h"
 
 namespace rt {
+namespace {
 
-void ProcessEvents() {
+// Dispatches every message that waits. A quit message is put back for the main loop and ends the
+// dispatching: false then.
+bool DispatchWaiting() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
-      // Leave the quit for the main message loop; dispatching stops here.
       PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
+      return false;
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  return true;
 }
 
+}  // namespace
+
+void ProcessEvents() { DispatchWaiting(); }
+
 void SleepMs(std::int32_t ms) { Sleep(ms > 0 ? static_cast<DWORD>(ms) : 0); }
+
+void DelayWithEvents(std::int32_t ms) {
+  if (ms <= 0) return;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  // Wait for the next message or the deadline rather than spinning: the same behaviour without a core
+  // at full load for the whole delay.
+  while (DispatchWaiting()) {
+    const auto now = Clock::now();
+    if (now > deadline) return;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left) + 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+  // A quit message came: the window is gone and the main loop will end, so nothing is left to wait for.
+}
 
 }  // namespace rt

@@ -20,16 +20,30 @@ namespace rt {
 using Bytes = std::span<const std::uint8_t>;
 
 // Start-up and the message loop.
-void RuntimeInit(const WindowTemplate& start_window);  // current directory := the program's folder
+// Makes the program's folder the current directory and checks the start window's template (units well
+// formed, pictures present as RCDATA resources); fatal "载入窗口模板数据段出错!" when it is unsound.
+void RuntimeInit(const WindowTemplate& start_window);
+// Creates the window hidden and centred, then its units (the skin first), runs the created handler to its
+// end and, if the window still exists and the template says visible, shows it as its position says.
+// Fatal "载入启动窗口失败" when it cannot be made. Does nothing for a window that is loaded already.
 void LoadStartWindow(const WindowTemplate& window);
-int RunMessageLoop();                  // the quit message's value; at once when no window exists
+// Dispatches until the quit message and gives its value; at once 0 when no window exists. Destroying the
+// last window while it runs posts the quit message with 0.
+int RunMessageLoop();
 [[noreturn]] void EndProgram(int code);  // stops all sounds and ends the process
 
-// Windows and their units. Unit 0 is the window itself.
+// Windows and their units, a unit named by its template id. Unit 0 is the window itself.
 inline constexpr int kWindowItself = 0;
-bool IsWindowLoaded(const WindowTemplate& window);
+bool IsWindowLoaded(const WindowTemplate& window);  // created and not yet destroyed
+// The window's handle, or a unit's placeholder window. Fatal "指定窗口或窗口组件不存在或尚未载入" for a
+// window not loaded or a unit it does not have.
 HWND GetWindowHandle(const WindowTemplate& window, int unit);
 
+// Text: a unit's text; the window's own text is its caption. Position (the window's only): 0 normal,
+// 1 centred, 2 minimised, 3 maximised; written to a visible window it takes effect at once, to a hidden
+// one it is kept for the show. A control's position reads 0, and a write of the wrong kind of value, or
+// of a position to a control, is ignored. Fatal "指定窗口尚未载入" for a window not loaded, and
+// "指定窗口或窗口组件不存在或尚未载入" for a unit it does not have.
 enum class Property : int { Text = 8, Position = 18 };
 using PropertyValue = std::variant<std::int32_t, std::string>;
 PropertyValue ReadUnitProperty(const WindowTemplate& window, int unit, Property property);
@@ -44,24 +58,38 @@ inline void WriteUnitText(const WindowTemplate& window, int unit, std::string_vi
 // Message pumping.
 void ProcessEvents();           // dispatch what waits; a quit message stays queued for the main loop
 void SleepMs(std::int32_t ms);  // negative counts as 0
+// Dispatches each message as it comes until more than `ms` have passed, waiting (not spinning) between
+// them; at once for ms <= 0. A quit message ends it early and stays queued for the main loop.
 void DelayWithEvents(std::int32_t ms);
 
 // Registry: root 1 HKCR, 2 HKCC, 4 HKLM, 5 HKU, any other HKCU; path split at its last backslash.
 std::string ReadRegistryText(int root, std::string_view path, std::string_view default_text);
 
-// Folder browser rooted at the desktop; the chosen path, or empty.
+// Folder browser rooted at the desktop, the program's windows disabled meanwhile; the chosen path, or
+// empty when cancelled or the choice has no file-system path.
 std::string BrowseForFolder(std::string_view title, bool include_files);
 
-// Sound: plays RIFF WAVE data once on a thread of its own and returns at once.
+// Sound: plays RIFF WAVE data once on a thread of its own and returns at once; sounds overlap freely.
+// The bytes are played where they lie, so they must outlive the sound (carried resources do). No audio
+// device or data it cannot play: silence.
 void PlaySoundData(Bytes wav);
 
 // Files. Names are UTF-8 paths.
-bool WriteWholeFile(std::string_view name, std::initializer_list<Bytes> parts);  // atomic replace
+// Writes the parts in order into a temporary file beside the target, then puts it in the target's place
+// at once. false, with the old file byte for byte as it was and nothing left beside it, for an empty
+// name, a missing folder, a folder of that name, a read-only file, a file another program holds open,
+// or any failure.
+bool WriteWholeFile(std::string_view name, std::initializer_list<Bytes> parts);
 bool RemoveFile(std::string_view name);
 std::vector<std::uint8_t> ToBytes(std::string_view text);
-int OpenFileNumber(std::string_view name);  // existing file, read/write, shared; 0 on failure
-std::string ReadText(int number);           // code-page-936 bytes up to NUL / 0x1A / end
-std::optional<std::uint8_t> LastByte(int number);  // the file's last byte; nullopt when empty or failed
+// An existing file only (never created), read/write, shared both ways, at position 0: a small positive
+// number, or 0 on failure. Every operation below does nothing (empty, nullopt, false) for 0 or a number
+// not open.
+int OpenFileNumber(std::string_view name);
+// Code-page-936 bytes from the position up to the first NUL / 0x1A that is not the second byte of a
+// two-byte character (the position is left on it), or to the end.
+std::string ReadText(int number);
+std::optional<std::uint8_t> LastByte(int number);  // the file's last byte, position kept; nullopt when empty
 bool SeekToEnd(int number);
 bool WriteText(int number, std::initializer_list<std::string_view> texts);
 void CloseFileNumber(int number);

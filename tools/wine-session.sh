@@ -47,6 +47,15 @@ start_locked() {
   fi
   # A persistent wineserver keeps later starts near one second.
   setsid "$wineserver" -p 9>&- </dev/null >/dev/null 2>&1 || true
+  # The first program of a session starts Wine's services, which inherit its output and outlive it: a
+  # test run by CTest would then never see its output pipe close. Start them here, detached, with a
+  # program that links Wine's dialog font (Tahoma, no CJK glyphs) to a CJK font, so that message boxes
+  # and the folder browser show Chinese text instead of boxes.
+  if [ ! -f "$state/services" ]; then
+    "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
+      /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f 9>&- </dev/null >/dev/null 2>&1 || true
+    touch "$state/services"
+  fi
 }
 
 case ${1:-} in
@@ -57,7 +66,7 @@ case ${1:-} in
     ( flock 9
       "$wineserver" -k 2>/dev/null || true
       if alive "$state/xvfb.pid"; then kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true; fi
-      rm -f "$state/xvfb.pid" "$state/display"
+      rm -f "$state/xvfb.pid" "$state/display" "$state/services"
     ) 9>"$state/lock"
     ;;
   env)
@@ -68,7 +77,19 @@ case ${1:-} in
     shift
     ( flock 9; start_locked ) 9>"$state/lock"
     export DISPLAY=:$(tr -dc 0-9 <"$state/display")
-    exec "$wine" "$@"
+    # The first program that opens a window makes Wine start explorer.exe /desktop, which inherits the
+    # program's output and outlives it; a caller reading that output (CTest) would then wait for the
+    # desktop to end. So the program writes to files, passed on when it ends.
+    out=$(mktemp) err=$(mktemp)
+    "$wine" "$@" </dev/null >"$out" 2>"$err" &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null; cat "$out"; cat "$err" >&2; rm -f "$out" "$err"; exit 143' TERM INT
+    rc=0
+    wait "$pid" || rc=$?
+    cat "$out"
+    cat "$err" >&2
+    rm -f "$out" "$err"
+    exit "$rc"
     ;;
   *)
     echo "usage: $0 start|stop|env|exec PROGRAM [ARGS...]" >&2

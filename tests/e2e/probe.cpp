@@ -9,17 +9,9 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
-
-std::wstring Widen(const char* s) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s, -1, nullptr, 0);
-  std::wstring w(n > 0 ? n - 1 : 0, L'\0');
-  if (n > 1) MultiByteToWideChar(CP_UTF8, 0, s, -1, w.data(), n);
-  return w;
-}
 
 std::string Narrow(const std::wstring& w) {
   const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -76,12 +68,13 @@ BOOL CALLBACK FindDialog(HWND w, LPARAM param) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Wide arguments: Wine hands the command line over as Unicode, whatever the locale's code page is.
+int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return 2;
-  const std::string cmd = argv[1];
-  if (cmd == "window") {
+  const std::wstring cmd = argv[1];
+  if (cmd == L"window") {
     HWND w = nullptr;
-    if (!WaitFor(argc > 2 ? std::atoi(argv[2]) : 10000, [&] { return (w = MainWindow()) != nullptr; })) return 1;
+    if (!WaitFor(argc > 2 ? _wtoi(argv[2]) : 10000, [&] { return (w = MainWindow()) != nullptr; })) return 1;
     RECT r{};
     GetWindowRect(w, &r);
     const LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
@@ -91,32 +84,32 @@ int main(int argc, char** argv) {
     Print(line + Narrow(TextOf(w)));
     return 0;
   }
-  if (cmd == "text" && argc > 2) {
+  if (cmd == L"text" && argc > 2) {
     HWND w = MainWindow();
-    HWND c = w ? GetDlgItem(w, std::atoi(argv[2])) : nullptr;
+    HWND c = w ? GetDlgItem(w, _wtoi(argv[2])) : nullptr;
     if (!c) return 1;
     Print(Narrow(TextOf(c)));
     return 0;
   }
-  if (cmd == "wait-text" && argc > 3) {
-    const std::wstring want = Widen(argv[3]);
-    const int id = std::atoi(argv[2]);
-    const bool ok = WaitFor(argc > 4 ? std::atoi(argv[4]) : 10000, [&] {
+  if (cmd == L"wait-text" && argc > 3) {
+    const std::wstring want = argv[3];
+    const int id = _wtoi(argv[2]);
+    const bool ok = WaitFor(argc > 4 ? _wtoi(argv[4]) : 10000, [&] {
       HWND w = MainWindow();
       HWND c = w ? GetDlgItem(w, id) : nullptr;
       return c && TextOf(c) == want;
     });
     return ok ? 0 : 1;
   }
-  if (cmd == "wait-gone") {
-    return WaitFor(argc > 2 ? std::atoi(argv[2]) : 10000, [] { return MainWindow() == nullptr; }) ? 0 : 1;
+  if (cmd == L"wait-gone") {
+    return WaitFor(argc > 2 ? _wtoi(argv[2]) : 10000, [] { return MainWindow() == nullptr; }) ? 0 : 1;
   }
-  if (cmd == "dialog") {
+  if (cmd == L"dialog") {
     HWND w = MainWindow();
     if (!w) return 1;
     DialogSearch search{0, nullptr};
     GetWindowThreadProcessId(w, &search.pid);
-    if (!WaitFor(argc > 2 ? std::atoi(argv[2]) : 10000, [&] {
+    if (!WaitFor(argc > 2 ? _wtoi(argv[2]) : 10000, [&] {
           search.found = nullptr;
           EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
           return search.found != nullptr;

@@ -1,0 +1,139 @@
+// How the program ends: exit codes, the fatal error box with its exact texts, and sounds that stop.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "runtime/unique_handle.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+std::wstring HelperPath() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, length);
+  return folder.substr(0, folder.rfind(L'\\') + 1) + L"runtime_helper.exe";
+}
+
+// The helper program running in one mode, ended when the test is over if it still runs.
+class Helper {
+ public:
+  explicit Helper(const std::wstring& mode) {
+    std::wstring command = L"\"" + HelperPath() + L"\" " + mode;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &info)) {
+      process_.reset(info.hProcess);
+      thread_.reset(info.hThread);
+      id_ = info.dwProcessId;
+    }
+  }
+  ~Helper() {
+    if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT)
+      TerminateProcess(process_.get(), 99);
+  }
+
+  bool started() const { return static_cast<bool>(process_); }
+
+  // The exit code, or nullopt when the program is still running after `limit`.
+  std::optional<DWORD> Wait(std::chrono::milliseconds limit) const {
+    if (WaitForSingleObject(process_.get(), static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0)
+      return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.get(), &code);
+    return code;
+  }
+
+  // The helper's top-level window with this title, once it shows; nullptr if none comes in time.
+  HWND FindWindowTitled(const std::wstring& title, std::chrono::milliseconds limit) const {
+    const auto deadline = Clock::now() + limit;
+    do {
+      Search search{id_, title, nullptr};
+      EnumWindows(&Match, reinterpret_cast<LPARAM>(&search));
+      if (search.found) return search.found;
+      std::this_thread::sleep_for(50ms);
+    } while (Clock::now() < deadline && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT);
+    return nullptr;
+  }
+
+ private:
+  struct Search {
+    DWORD process;
+    std::wstring title;
+    HWND found;
+  };
+  static BOOL CALLBACK Match(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<Search*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t title[64] = L"";
+    GetWindowTextW(window, title, 64);
+    if (process == search.process && search.title == title && IsWindowVisible(window)) {
+      search.found = window;
+      return FALSE;
+    }
+    return TRUE;
+  }
+
+  rt::unique_handle process_;
+  rt::unique_handle thread_;
+  DWORD id_ = 0;
+};
+
+TEST(EndProgramTest, EndsWithTheGivenCode) {
+  const Helper helper(L"exit");
+  ASSERT_TRUE(helper.started());
+  EXPECT_EQ(helper.Wait(10s), std::optional<DWORD>(5));
+}
+
+TEST(EndProgramTest, StopsSoundsStillPlaying) {
+  ASSERT_GT(waveOutGetNumDevs(), 0u) << "the test runs with ALSA's null device as Wine's audio output";
+  const Helper helper(L"sounds");
+  ASSERT_TRUE(helper.started());
+  // Half a minute of sound is playing when the program ends after 0.3 s.
+  const auto start = Clock::now();
+  EXPECT_EQ(helper.Wait(10s), std::optional<DWORD>(7));
+  EXPECT_LT(Clock::now() - start, 3s);
+}
+
+struct FatalCase {
+  const char* name;
+  const wchar_t* mode;
+  const wchar_t* message;
+};
+
+class FatalErrorTest : public testing::TestWithParam<FatalCase> {};
+
+TEST_P(FatalErrorTest, ShowsTheErrorBoxThenEndsWithMinusOne) {
+  const Helper helper(GetParam().mode);
+  ASSERT_TRUE(helper.started());
+  const HWND box = helper.FindWindowTitled(L"错误", 20s);
+  ASSERT_NE(box, nullptr) << "no error box";
+  wchar_t text[256] = L"";
+  GetDlgItemTextW(box, 0xFFFF, text, 256);  // the message box's text control
+  EXPECT_EQ(std::wstring(text),
+            std::wstring(L"运行时出错!\r\n\r\n错误信息：") + GetParam().message + L"\r\n");
+  EXPECT_EQ(helper.Wait(300ms), std::nullopt) << "the program waits for the box";
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(helper.Wait(10s), std::optional<DWORD>(static_cast<DWORD>(-1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FatalErrorTest,
+    testing::Values(FatalCase{"UnsoundTemplate", L"template", L"载入窗口模板数据段出错!"},
+                    FatalCase{"WindowThatCannotBeMade", L"window", L"载入启动窗口失败"},
+                    FatalCase{"HandlerThatThrows", L"handler", L"处理程序失败"},
+                    FatalCase{"HandleOfAnUnknownUnit", L"unit", L"指定窗口或窗口组件不存在或尚未载入"},
+                    FatalCase{"HandleOfAWindowNotLoaded", L"handle", L"指定窗口或窗口组件不存在或尚未载入"},
+                    FatalCase{"PropertyOfAWindowNotLoaded", L"property", L"指定窗口尚未载入"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
