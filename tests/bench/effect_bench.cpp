@@ -18,6 +18,7 @@
 #include "effects/zoom_fade_plan.h"
 #include "kit/exui.h"
 #include "kit/kit.h"
+#include "tests/windows/kit_test_support.h"
 
 // Every malloc, calloc and realloc of this program's own code and its static libraries (operator new
 // included) goes through these, thanks to the linker's --wrap.
@@ -66,28 +67,6 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// In-use entries of the process's GDI handle table (Wine does not implement GetGuiResources).
-int GdiObjects() {
-  SetLastError(0);
-  const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  if (count != 0 || GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return static_cast<int>(count);
-  struct Entry {
-    unsigned long long object;
-    unsigned owner;
-    unsigned short unique;
-    unsigned char type, flags;
-    unsigned long long user;
-  };
-  using GetPeb = void*(WINAPI*)();
-  const auto get_peb = reinterpret_cast<GetPeb>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetCurrentPeb")));
-  const auto* peb = static_cast<const BYTE*>(get_peb());
-  const auto* table = *reinterpret_cast<Entry* const*>(peb + (sizeof(void*) == 8 ? 0xF8 : 0x94));
-  int n = 0;
-  for (int i = 0; i < 0x10000; ++i) n += table[i].type != 0;
-  return n;
-}
-
 std::vector<effects::ZoomFadeFrame> ShowFrames() {
   std::vector<effects::ZoomFadeFrame> frames;
   const auto p = effects::ChooseZoomFadeParameters(kWidth, kHeight, 0, 0);
@@ -111,10 +90,10 @@ struct PushLog {
     ++count;
     if (count == 3) {  // the driver's copy, frame 1, frame 2
       allocations_at_second_frame = g_allocations;
-      gdi_at_second_frame = GdiObjects();
+      gdi_at_second_frame = kit_test::LiveGdiObjects();
     } else if (count == frames + 1) {
       allocations_at_last_frame = g_allocations;
-      gdi_at_last_frame = GdiObjects();
+      gdi_at_last_frame = kit_test::LiveGdiObjects();
     }
   }
 };

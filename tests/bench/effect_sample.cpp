@@ -4,13 +4,11 @@
 //                                  after OPEN ms (default 1000)
 #include <windows.h>
 
-#include <cstdint>
 #include <cwchar>
-#include <vector>
 
 #include "effects/window_effect.h"
 #include "kit/kit.h"
-#include "tests/windows/opaque_png.h"
+#include "tests/windows/kit_test_support.h"
 
 namespace {
 
@@ -61,7 +59,12 @@ int wmain(int argc, wchar_t** argv) {
   kit::Host* const host = kit::Host::Attach(window, skin);
   if (host == nullptr) return 1;
   // The kit clears a window's picture to transparent: an opaque background makes the fade visible.
-  const std::vector<std::uint8_t> background = effect_test::OpaquePng(kWidth, kHeight);
+  const kit_test::Bytes background = kit_test::EncodePicture(kWidth, kHeight, [](Gdiplus::Graphics& g) {
+    g.Clear(Gdiplus::Color(0xFF3060A0));
+    Gdiplus::SolidBrush yellow(Gdiplus::Color(0xFFF0C040)), green(Gdiplus::Color(0xFF40A060));
+    g.FillRectangle(&yellow, 20, 70, 120, 80);
+    g.FillRectangle(&green, 180, 120, 150, 60);
+  });
   kit::ControlArgs picture;
   picture.kind = kit::Kind::PictureBox;
   picture.id = 2;

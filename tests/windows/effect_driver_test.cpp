@@ -17,11 +17,11 @@
 
 namespace {
 
-using effect_test::GdiObjectCount;
 using effect_test::HostWindow;
 using effect_test::Picture;
 using effect_test::ReadPicture;
 using effect_test::Timeline;
+using kit_test::LiveGdiObjects;
 using Strings = std::vector<std::string>;
 
 // Arguments 1 to 11 of a step call: the same on every call of a run.
@@ -172,9 +172,9 @@ TEST_F(EffectDriver, LeavesAWindowThatIsNotAKitWindowAlone) {
   const HWND plain = effect_test::CreatePlainWindow();
   ASSERT_NE(plain, nullptr);
   const LONG style = GetWindowLongW(plain, GWL_EXSTYLE);
-  const int objects = GdiObjectCount();
+  const int objects = LiveGdiObjects();
   EXPECT_EQ(Run(plain, {0}), 0);
-  EXPECT_EQ(GdiObjectCount(), objects);
+  EXPECT_EQ(LiveGdiObjects(), objects);
   EXPECT_TRUE(script_.calls.empty());
   EXPECT_EQ(GetWindowLongW(plain, GWL_EXSTYLE), style);
   DestroyWindow(plain);
@@ -215,7 +215,7 @@ TEST_F(EffectDriver, SwitchesPushesAndCallsInOrder) {
     SCOPED_TRACE(c.name);
     HostWindow host(160, 90);
     if (c.layered_at_start) host.host().SetLayered(true);
-    const int objects = GdiObjectCount();
+    const int objects = LiveGdiObjects();
     Timeline timeline(host);
     script_.timeline = &timeline;
 
@@ -234,7 +234,7 @@ TEST_F(EffectDriver, SwitchesPushesAndCallsInOrder) {
       ASSERT_FALSE(script_.calls.empty());
       ReleaseLeftInPlace(host, script_.calls.front().args);
     }
-    EXPECT_EQ(GdiObjectCount(), objects);
+    EXPECT_EQ(LiveGdiObjects(), objects);
     script_.timeline = nullptr;
   }
 }

@@ -68,13 +68,13 @@ TEST(EffectSetup, AsksAndChangesTheKitInOrderAndRefusesWhatItCannotShow) {
     scripted_exui::Use(&script);
     g_log = &log;
     g_layered_argument = -1;
-    const int objects = effect_test::GdiObjectCount();
+    const int objects = kit_test::LiveGdiObjects();
 
     EXPECT_EQ(
         effects::RunWindowEffect(window, effects::StepRoutineAddress(&LoggingStep), 1, 1, 0, 0, 0, 0, 0, 0),
         c.result);
     EXPECT_EQ(log, c.calls);
-    EXPECT_EQ(effect_test::GdiObjectCount(), objects);
+    EXPECT_EQ(kit_test::LiveGdiObjects(), objects);
     if (c.result == 1) {
       EXPECT_EQ(g_layered_argument, c.layered != 0 ? 1 : 0);
     }
