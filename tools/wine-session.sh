@@ -54,6 +54,9 @@ start_locked() {
   if [ ! -f "$state/services" ]; then
     "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
       /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f 9>&- </dev/null >/dev/null 2>&1 || true
+    # Xvfb runs no window manager: with managed windows Wine waits two seconds at every hide for a
+    # manager that never answers.
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f 9>&- </dev/null >/dev/null 2>&1 || true
     touch "$state/services"
   fi
 }
