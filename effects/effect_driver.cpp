@@ -5,13 +5,36 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include "effects/owned_handle.h"
+#include <utility>
+
 #include "effects/window_effect.h"
 #include "kit/exui.h"
+#include "kit/handles.h"
 
 namespace effects {
 
 namespace {
+
+// SelectObject(dc, object) now and SelectObject(dc, previous) when the guard ends, unless the guard is
+// released first to leave the object selected; the driver hands the previous object to the step routine.
+class SelectGuard {
+ public:
+  SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+  SelectGuard(const SelectGuard&) = delete;
+  SelectGuard& operator=(const SelectGuard&) = delete;
+  ~SelectGuard() { reset(); }
+
+  HGDIOBJ previous() const { return previous_; }
+  // Puts the previous object back now.
+  void reset() {
+    if (dc_ != nullptr) SelectObject(std::exchange(dc_, nullptr), previous_);
+  }
+  void release() { dc_ = nullptr; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
 
 using AlphaBlendEntry = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
 
@@ -80,16 +103,16 @@ std::int32_t RunWindowEffect(HWND window, std::intptr_t step_routine, std::int32
 
   // Preparing: on a failure here the owners release what was made, in reverse order (previous object
   // selected back, DIB deleted, DC deleted) before the kit is touched.
-  UniqueHdc offscreen_dc{CreateCompatibleDC(nullptr)};
+  kit::unique_hdc offscreen_dc{CreateCompatibleDC(nullptr)};
   if (!offscreen_dc) return 0;
   const BITMAPINFO info = OffscreenBitmapInfo(width, height);
-  UniqueHbitmap offscreen_dib{
+  kit::unique_hbitmap offscreen_dib{
       CreateDIBSection(offscreen_dc.get(), &info, DIB_RGB_COLORS, nullptr, nullptr, 0)};
   if (!offscreen_dib) return 0;
   SelectGuard selection{offscreen_dc.get(), offscreen_dib.get()};
   Gdiplus::GpGraphics* graphics = nullptr;
   if (Gdiplus::DllExports::GdipCreateFromHDC(offscreen_dc.get(), &graphics) != Gdiplus::Ok) return 0;
-  UniqueGraphics offscreen_graphics{graphics};
+  kit::unique_gp_graphics offscreen_graphics{graphics};
 
   // Showing the off-screen picture: a copy of the window's own, from which the kit now shows the window.
   BlendPicture(offscreen_dc.get(), 0, 0, width, height, scene_dc, 0, 0, width, height, 255, 0);

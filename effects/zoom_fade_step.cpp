@@ -29,8 +29,9 @@ void DrawFrames(EffectMode mode, HWND window, std::int32_t width, std::int32_t h
   ForEachZoomFadeFrame(mode, width, height, p, [&](const ZoomFadeFrame& frame) {
     // Results are ignored throughout: a frame that fails to draw is simply not seen.
     Gdiplus::DllExports::GdipGraphicsClear(offscreen_graphics, 0);  // fully transparent
-    // An empty destination draws nothing; AlphaBlend is not even asked, since a negative extent is
-    // read as a mirror by some GDI implementations. The cleared frame is still pushed and paced.
+    // An empty destination draws nothing. AlphaBlend would refuse a negative extent anyway; not asking
+    // it keeps such a frame independent of how a GDI treats one. The cleared frame is still pushed and
+    // paced: the window is fully transparent for it.
     if (frame.Draws()) {
       BlendPicture(offscreen_dc, frame.margin, frame.margin, frame.width, frame.height, scene_dc, 0, 0, width,
                    height, frame.alpha, 0);

@@ -18,6 +18,7 @@
 #include "effects/zoom_fade_plan.h"
 #include "kit/exui.h"
 #include "kit/kit.h"
+#include "tests/windows/kit_test_support.h"
 
 // Every malloc, calloc and realloc of this program's own code and its static libraries (operator new
 // included) goes through these, thanks to the linker's --wrap.
@@ -66,28 +67,6 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// In-use entries of the process's GDI handle table (Wine does not implement GetGuiResources).
-int GdiObjects() {
-  SetLastError(0);
-  const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  if (count != 0 || GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return static_cast<int>(count);
-  struct Entry {
-    unsigned long long object;
-    unsigned owner;
-    unsigned short unique;
-    unsigned char type, flags;
-    unsigned long long user;
-  };
-  using GetPeb = void*(WINAPI*)();
-  const auto get_peb = reinterpret_cast<GetPeb>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetCurrentPeb")));
-  const auto* peb = static_cast<const BYTE*>(get_peb());
-  const auto* table = *reinterpret_cast<Entry* const*>(peb + (sizeof(void*) == 8 ? 0xF8 : 0x94));
-  int n = 0;
-  for (int i = 0; i < 0x10000; ++i) n += table[i].type != 0;
-  return n;
-}
-
 std::vector<effects::ZoomFadeFrame> ShowFrames() {
   std::vector<effects::ZoomFadeFrame> frames;
   const auto p = effects::ChooseZoomFadeParameters(kWidth, kHeight, 0, 0);
@@ -102,6 +81,21 @@ struct PushLog {
   long allocations_at_second_frame = 0, allocations_at_last_frame = 0;
   int gdi_at_second_frame = 0, gdi_at_last_frame = 0;
   size_t count = 0;
+  size_t frames = 0;
+  HDC scene = nullptr;
+
+  void Note(HDC source) {
+    if (source == scene) return;  // the window showing its own picture again: not a frame
+    times.push_back(Now());
+    ++count;
+    if (count == 3) {  // the driver's copy, frame 1, frame 2
+      allocations_at_second_frame = g_allocations;
+      gdi_at_second_frame = kit_test::LiveGdiObjects();
+    } else if (count == frames + 1) {
+      allocations_at_last_frame = g_allocations;
+      gdi_at_last_frame = kit_test::LiveGdiObjects();
+    }
+  }
 };
 
 // The floor: the effect's three calls on the same window and the same kinds of DC, nothing else.
@@ -182,17 +176,11 @@ int main() {
 
   PushLog log;
   log.times.reserve(frames.size() + 1);
-  host->SetPushObserver([&](HDC) {
-    log.times.push_back(Now());
-    ++log.count;
-    if (log.count == 3) {  // the driver's copy, frame 1, frame 2
-      log.allocations_at_second_frame = g_allocations;
-      log.gdi_at_second_frame = GdiObjects();
-    } else if (log.count == frames.size() + 1) {
-      log.allocations_at_last_frame = g_allocations;
-      log.gdi_at_last_frame = GdiObjects();
-    }
-  });
+  log.frames = frames.size();
+  log.scene = host->scene_dc();
+  // One pointer of state: the kit copies its observer at every push, and a lambda this small is copied
+  // without touching the heap, so the observer does not count itself.
+  host->SetPushObserver([state = &log](HDC source) { state->Note(source); });
   effects::ShowWindowWithEffect(window);  // warm-up: the window is mapped and every cache is filled
 
   // Frame cost: the period between two frame pushes of a show run without pauses (a negative delay

@@ -8,6 +8,7 @@
 
 #include "effects/window_effect.h"
 #include "kit/kit.h"
+#include "tests/windows/kit_test_support.h"
 
 namespace {
 
@@ -57,9 +58,23 @@ int wmain(int argc, wchar_t** argv) {
   skin.height = kHeight;
   kit::Host* const host = kit::Host::Attach(window, skin);
   if (host == nullptr) return 1;
+  // The kit clears a window's picture to transparent: an opaque background makes the fade visible.
+  const kit_test::Bytes background = kit_test::EncodePicture(kWidth, kHeight, [](Gdiplus::Graphics& g) {
+    g.Clear(Gdiplus::Color(0xFF3060A0));
+    Gdiplus::SolidBrush yellow(Gdiplus::Color(0xFFF0C040)), green(Gdiplus::Color(0xFF40A060));
+    g.FillRectangle(&yellow, 20, 70, 120, 80);
+    g.FillRectangle(&green, 180, 120, 150, 60);
+  });
+  kit::ControlArgs picture;
+  picture.kind = kit::Kind::PictureBox;
+  picture.id = 2;
+  picture.width = kWidth;
+  picture.height = kHeight;
+  picture.pictures[0] = background;
+  host->AddControl(picture);
   kit::ControlArgs title;
   title.kind = kit::Kind::Label;
-  title.id = 2;
+  title.id = 3;
   title.x = 24;
   title.y = 24;
   title.width = kWidth - 48;
@@ -68,7 +83,7 @@ int wmain(int argc, wchar_t** argv) {
   host->AddControl(title);
   kit::ControlArgs close;
   close.kind = kit::Kind::Button;
-  close.id = 3;
+  close.id = 4;
   close.x = kWidth - 24 - 96;
   close.y = kHeight - 24 - 32;
   close.width = 96;

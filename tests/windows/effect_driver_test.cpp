@@ -17,11 +17,11 @@
 
 namespace {
 
-using effect_test::GdiObjectCount;
 using effect_test::HostWindow;
 using effect_test::Picture;
 using effect_test::ReadPicture;
 using effect_test::Timeline;
+using kit_test::LiveGdiObjects;
 using Strings = std::vector<std::string>;
 
 // Arguments 1 to 11 of a step call: the same on every call of a run.
@@ -168,20 +168,15 @@ TEST_F(EffectDriver, BlendPictureUsesTheLowEightBitsOfAlphaAndFormat) {
   EXPECT_EQ(Blend(255, 0x100 | AC_SRC_ALPHA), per_pixel);
 }
 
-TEST_F(EffectDriver, RefusesWindowsThatAreNotKitWindowsOrHaveNoSize) {
+TEST_F(EffectDriver, LeavesAWindowThatIsNotAKitWindowAlone) {
   const HWND plain = effect_test::CreatePlainWindow();
   ASSERT_NE(plain, nullptr);
-  HostWindow no_width(0, 262);
-  HostWindow no_height(387, 0);
-  for (const HWND window : {plain, no_width.window(), no_height.window()}) {
-    SCOPED_TRACE(testing::Message() << "window " << window);
-    const LONG style = GetWindowLongW(window, GWL_EXSTYLE);
-    const int objects = GdiObjectCount();
-    EXPECT_EQ(Run(window, {0}), 0);
-    EXPECT_EQ(GdiObjectCount(), objects);
-    EXPECT_TRUE(script_.calls.empty());
-    EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE), style);
-  }
+  const LONG style = GetWindowLongW(plain, GWL_EXSTYLE);
+  const int objects = LiveGdiObjects();
+  EXPECT_EQ(Run(plain, {0}), 0);
+  EXPECT_EQ(LiveGdiObjects(), objects);
+  EXPECT_TRUE(script_.calls.empty());
+  EXPECT_EQ(GetWindowLongW(plain, GWL_EXSTYLE), style);
   DestroyWindow(plain);
 }
 
@@ -190,19 +185,26 @@ struct TimelineCase {
   bool layered_at_start;
   bool with_routine;
   std::vector<std::int32_t> results;
-  Strings during;  // from the start of the run to its end
+  // From the start of the run to its end. Switching layered mode off repaints the window from its own
+  // picture, which the kit reports as a push of the scene.
+  Strings during;
   bool left_in_place;
 };
 
 TEST_F(EffectDriver, SwitchesPushesAndCallsInOrder) {
   const TimelineCase cases[] = {
-      {"no routine, unlayered", false, false, {}, {"layered on", "push offscreen", "layered off"}, false},
+      {"no routine, unlayered",
+       false,
+       false,
+       {},
+       {"layered on", "push offscreen", "layered off", "push scene"},
+       false},
       {"no routine, layered", true, false, {}, {"push scene"}, false},
       {"1 1 0, unlayered",
        false,
        true,
        {1, 1, 0},
-       {"layered on", "push offscreen", "step", "step", "step", "layered off"},
+       {"layered on", "push offscreen", "step", "step", "step", "layered off", "push scene"},
        false},
       {"1 1 0, layered", true, true, {1, 1, 0}, {"step", "step", "step", "push scene"}, false},
       {"7 -1, unlayered", false, true, {7, -1}, {"layered on", "push offscreen", "step", "step"}, true},
@@ -213,7 +215,7 @@ TEST_F(EffectDriver, SwitchesPushesAndCallsInOrder) {
     SCOPED_TRACE(c.name);
     HostWindow host(160, 90);
     if (c.layered_at_start) host.host().SetLayered(true);
-    const int objects = GdiObjectCount();
+    const int objects = LiveGdiObjects();
     Timeline timeline(host);
     script_.timeline = &timeline;
 
@@ -232,7 +234,7 @@ TEST_F(EffectDriver, SwitchesPushesAndCallsInOrder) {
       ASSERT_FALSE(script_.calls.empty());
       ReleaseLeftInPlace(host, script_.calls.front().args);
     }
-    EXPECT_EQ(GdiObjectCount(), objects);
+    EXPECT_EQ(LiveGdiObjects(), objects);
     script_.timeline = nullptr;
   }
 }

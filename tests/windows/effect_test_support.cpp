@@ -6,33 +6,6 @@ namespace effect_test {
 
 namespace {
 
-// One entry of the GDI handle table as Wine lays it out (the 64-bit layout of Windows, for every
-// architecture): an entry is in use while its type byte is not 0.
-struct GdiHandleEntry {
-  std::uint64_t object;
-  std::uint32_t owner;
-  std::uint16_t unique;
-  std::uint8_t type;
-  std::uint8_t flags;
-  std::uint64_t user;
-};
-static_assert(sizeof(GdiHandleEntry) == 24);
-constexpr int kGdiHandleCount = 0x10000;
-
-int CountGdiTableEntries() {
-  using GetPeb = void*(WINAPI*)();
-  const auto get_peb = reinterpret_cast<GetPeb>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetCurrentPeb")));
-  if (get_peb == nullptr) return -1;
-  const auto* peb = static_cast<const BYTE*>(get_peb());
-  // PEB::GdiSharedHandleTable
-  const auto* table = *reinterpret_cast<GdiHandleEntry* const*>(peb + (sizeof(void*) == 8 ? 0xF8 : 0x94));
-  if (table == nullptr) return -1;
-  int in_use = 0;
-  for (int i = 0; i < kGdiHandleCount; ++i) in_use += table[i].type != 0 ? 1 : 0;
-  return in_use;
-}
-
 const wchar_t kHostClass[] = L"QuendrixEffectTestHost";
 
 void RegisterHostClass() {
@@ -52,13 +25,6 @@ Timeline* g_timeline = nullptr;
 
 }  // namespace
 
-int GdiObjectCount() {
-  SetLastError(0);
-  const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  if (count != 0 || GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return static_cast<int>(count);
-  return CountGdiTableEntries();
-}
-
 bool ReadPicture(HDC dc, Picture& out) {
   GdiFlush();
   const auto bitmap = static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
@@ -77,8 +43,15 @@ bool ReadPicture(HDC dc, Picture& out) {
          out.height;
 }
 
-HostWindow::HostWindow(int width, int height) {
+HostWindow::HostWindow(int width, int height)
+    : png_(kit_test::EncodePicture(width, height, [&](Gdiplus::Graphics& g) {
+        g.Clear(Gdiplus::Color(0xFF3060A0));
+        Gdiplus::SolidBrush yellow(Gdiplus::Color(0xFFF0C040)), green(Gdiplus::Color(0xFF40A060));
+        g.FillRectangle(&yellow, 20, 20, width / 3, height / 3);
+        g.FillRectangle(&green, width / 2, height / 2, width / 3, height / 4);
+      })) {
   RegisterHostClass();
+  EXPECT_FALSE(png_.empty());
   window_ = CreateWindowExW(0, kHostClass, L"Quendrix effect test", WS_POPUP, 100, 100, width, height,
                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   EXPECT_NE(window_, nullptr);
@@ -89,6 +62,14 @@ HostWindow::HostWindow(int width, int height) {
   skin.height = height;
   host_ = kit::Host::Attach(window_, skin);
   EXPECT_NE(host_, nullptr);
+  if (host_ == nullptr) return;
+  kit::ControlArgs picture;
+  picture.kind = kit::Kind::PictureBox;
+  picture.id = 2;
+  picture.width = width;
+  picture.height = height;
+  picture.pictures[0] = png_;
+  EXPECT_TRUE(host_->AddControl(picture));
 }
 
 HostWindow::~HostWindow() {

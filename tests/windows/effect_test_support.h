@@ -1,5 +1,5 @@
-// Shared by the effect tests: a kit host window, the pictures behind a DC, GDI object counts and a
-// timeline of what happens to a window (layered switches, pushes, step calls) in the order it happens.
+// Shared by the effect tests: a kit host window, the picture behind a DC and a timeline of what happens
+// to a window (layered switches, pushes, step calls) in the order it happens.
 #pragma once
 
 #include <windows.h>
@@ -12,15 +12,12 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "tests/windows/kit_test_support.h"
 
 namespace effect_test {
 
-// GDI objects alive in this process. GetGuiResources where it works; Wine's is a stub, and there the
-// in-use entries of the process's GDI handle table are counted instead.
-int GdiObjectCount();
-
-// A 32-bit picture read straight from the DIB section selected into a DC, rows top-down, one
-// premultiplied BGRA word per pixel.
+// A 32-bit picture read from the DIB section selected into a DC, rows top-down, one premultiplied
+// BGRA word per pixel. Unlike a GDI copy it makes no GDI object, so it can be taken inside a push.
 struct Picture {
   int width = 0;
   int height = 0;
@@ -36,6 +33,8 @@ struct Picture {
 bool ReadPicture(HDC dc, Picture& out);
 
 // A top-level popup window made a kit host, hidden until something shows it; destroyed with the object.
+// Its picture is opaque everywhere (the kit clears a window's picture to transparent): a picture box of
+// the window's size with blocks of colour on it.
 class HostWindow {
  public:
   HostWindow(int width, int height);
@@ -48,6 +47,7 @@ class HostWindow {
   bool layered_style() const;  // WS_EX_LAYERED in the extended style
 
  private:
+  kit_test::Bytes png_;  // the kit keeps a view of the bytes
   HWND window_ = nullptr;
   kit::Host* host_ = nullptr;
 };
