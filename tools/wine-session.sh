@@ -77,7 +77,21 @@ case ${1:-} in
     shift
     ( flock 9; start_locked ) 9>"$state/lock"
     export DISPLAY=:$(tr -dc 0-9 <"$state/display")
-    exec "$wine" "$@"
+    # Wine starts long-lived helpers from a program (the desktop's explorer.exe, for one), and they
+    # inherit its output. Through files, whoever reads this script's output sees it end when the
+    # program ends, not when the session does.
+    out=$(mktemp) err=$(mktemp)
+    "$wine" "$@" >"$out" 2>"$err" &
+    program=$!
+    trap 'kill "$program" 2>/dev/null' TERM INT
+    set +e
+    wait "$program"
+    rc=$?
+    set -e
+    cat "$out"
+    cat "$err" >&2
+    rm -f "$out" "$err"
+    exit "$rc"
     ;;
   *)
     echo "usage: $0 start|stop|env|exec PROGRAM [ARGS...]" >&2
