@@ -12,13 +12,13 @@ namespace {
 constexpr int kSuperButtonPadding = 4;  // inner area of a super button, inside its skin's edge
 constexpr int kIconGap = 4;             // between a super button's icon and its text
 constexpr int kEditBorder = 1;
-constexpr int kEditPadding = 3;         // between the field's border and its text
+constexpr int kEditPadding = 3;  // between the field's border and its text
 constexpr Argb kEditBorderColour = 0xFF9AA6B4;
 constexpr Argb kEditFieldColour = 0xFFFCFCFC;
 
 gp::RectF ToRectF(const RECT& r) {
-  return gp::RectF(static_cast<gp::REAL>(r.left), static_cast<gp::REAL>(r.top), static_cast<gp::REAL>(r.right - r.left),
-                   static_cast<gp::REAL>(r.bottom - r.top));
+  return gp::RectF(static_cast<gp::REAL>(r.left), static_cast<gp::REAL>(r.top),
+                   static_cast<gp::REAL>(r.right - r.left), static_cast<gp::REAL>(r.bottom - r.top));
 }
 
 int Width(const RECT& r) { return r.right - r.left; }
@@ -30,15 +30,23 @@ unique_gp_brush MakeBrush(Argb colour) {
   return brush;
 }
 
+// Formats start from GDI+'s typographic one: no extra sixth of an em on either side of the text, so a
+// label's text starts at its left edge and a caption that fits the width is not wrapped.
 unique_gp_string_format MakeFormat(gp::StringAlignment horizontal, gp::StringAlignment vertical, INT flags) {
+  gp::GpStringFormat* typographic = nullptr;  // owned by GDI+
   unique_gp_string_format format;
-  if (flat::GdipCreateStringFormat(flags, LANG_NEUTRAL, format.put()) != gp::Ok) return {};
+  if (flat::GdipStringFormatGetGenericTypographic(&typographic) != gp::Ok ||
+      flat::GdipCloneStringFormat(typographic, format.put()) != gp::Ok) {
+    return {};
+  }
+  flat::GdipSetStringFormatFlags(format.get(), flags);
   flat::GdipSetStringFormatAlign(format.get(), horizontal);
   flat::GdipSetStringFormatLineAlign(format.get(), vertical);
   return format;
 }
 
-void DrawBitmap(gp::GpGraphics* graphics, const std::vector<FittedFrame>& frames, std::size_t index, const RECT& at) {
+void DrawBitmap(gp::GpGraphics* graphics, const std::vector<FittedFrame>& frames, std::size_t index,
+                const RECT& at) {
   if (index >= frames.size()) return;
   flat::GdipDrawImageRectI(graphics, frames[index].bitmap.get(), at.left, at.top, Width(at), Height(at));
 }
@@ -63,6 +71,22 @@ bool Fitted(PictureBytes bytes, const RECT& size, Fit fit, std::vector<FittedFra
   return !out.empty();
 }
 
+// GDI+ on Windows breaks lines at CR LF; Wine's draws the CR as a missing glyph. A lone LF breaks
+// the line on both.
+std::wstring WithPlainLineBreaks(std::wstring_view text) {
+  std::wstring plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\r') {
+      plain += L'\n';
+      if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+    } else {
+      plain += text[i];
+    }
+  }
+  return plain;
+}
+
 }  // namespace
 
 Control::Control(const ControlArgs& args, const RECT& bounds)
@@ -85,7 +109,15 @@ void PictureControl::Paint(const PaintContext& context) {
 // --- Label ----------------------------------------------------------------------------------------
 
 Label::Label(const ControlArgs& args, const RECT& bounds)
-    : Control(args, bounds), font_spec_(args.font), colour_(args.text_colour) {}
+    : Control(args, bounds),
+      font_spec_(args.font),
+      colour_(args.text_colour),
+      drawn_(WithPlainLineBreaks(text_)) {}
+
+void Label::SetText(std::wstring_view text) {
+  Control::SetText(text);
+  drawn_ = WithPlainLineBreaks(text);
+}
 
 bool Label::Prepare(FontCache& fonts) {
   font_ = fonts.Get(font_spec_);
@@ -95,7 +127,7 @@ bool Label::Prepare(FontCache& fonts) {
 }
 
 void Label::Paint(const PaintContext& context) {
-  DrawText(context.graphics, text_, font_, brush_.get(), format_.get(), ToRectF(bounds_),
+  DrawText(context.graphics, drawn_, font_, brush_.get(), format_.get(), ToRectF(bounds_),
            gp::TextRenderingHintAntiAlias);
 }
 
@@ -136,7 +168,8 @@ void PushButton::Paint(const PaintContext& context) {
     InflateRect(&text_area, -kSuperButtonPadding, -kSuperButtonPadding);
     if (!icon_.empty()) {
       const int side = Height(text_area);
-      DrawBitmap(context.graphics, icon_, 0, RECT{text_area.left, text_area.top, text_area.left + side, text_area.bottom});
+      DrawBitmap(context.graphics, icon_, 0,
+                 RECT{text_area.left, text_area.top, text_area.left + side, text_area.bottom});
       text_area.left += side + kIconGap;
     }
   }
@@ -166,18 +199,9 @@ bool EditBox::Prepare(FontCache& fonts) {
   selection_brush_ = MakeBrush(selection_colour_);
   border_brush_ = MakeBrush(kEditBorderColour);
   field_brush_ = MakeBrush(kEditFieldColour);
-  // Typographic: no padding around the text, so measured caret positions match the drawn glyphs.
-  gp::GpStringFormat* typographic = nullptr;
-  if (flat::GdipStringFormatGetGenericTypographic(&typographic) == gp::Ok) {
-    flat::GdipCloneStringFormat(typographic, format_.put());
-  }
-  if (format_) {
-    INT flags = 0;
-    flat::GdipGetStringFormatFlags(format_.get(), &flags);
-    flat::GdipSetStringFormatFlags(format_.get(), flags | gp::StringFormatFlagsNoWrap |
-                                                      gp::StringFormatFlagsMeasureTrailingSpaces);
-    flat::GdipSetStringFormatLineAlign(format_.get(), gp::StringAlignmentCenter);
-  }
+  // Without padding the measured caret positions match the drawn glyphs.
+  format_ = MakeFormat(gp::StringAlignmentNear, gp::StringAlignmentCenter,
+                       gp::StringFormatFlagsNoWrap | gp::StringFormatFlagsMeasureTrailingSpaces);
   Layout();
   return true;
 }
@@ -208,8 +232,8 @@ void EditBox::Layout() {
   const gp::RectF unbounded(0, 0, 1.0e6f, 1.0e4f);
   for (std::size_t i = 1; i <= display.size(); ++i) {
     gp::RectF box;
-    if (flat::GdipMeasureString(measure_, display.data(), static_cast<INT>(i), font_, &unbounded, format_.get(),
-                                &box, nullptr, nullptr) == gp::Ok) {
+    if (flat::GdipMeasureString(measure_, display.data(), static_cast<INT>(i), font_, &unbounded,
+                                format_.get(), &box, nullptr, nullptr) == gp::Ok) {
       positions_[i] = std::max(positions_[i - 1], box.Width);
     } else {
       positions_[i] = positions_[i - 1];
@@ -254,20 +278,22 @@ void EditBox::Paint(const PaintContext& context) {
   if (focused && model_.has_selection()) {
     const float from = origin + positions_[model_.selection_start()];
     const float to = origin + positions_[model_.selection_end()];
-    flat::GdipFillRectangle(graphics, selection_brush_.get(), from, static_cast<float>(field.top + 2), to - from,
-                            static_cast<float>(Height(field) - 4));
+    flat::GdipFillRectangle(graphics, selection_brush_.get(), from, static_cast<float>(field.top + 2),
+                            to - from, static_cast<float>(Height(field) - 4));
   }
   const std::wstring display = DisplayText();
   DrawText(graphics, display, font_, text_brush_.get(), format_.get(),
-           gp::RectF(origin, static_cast<float>(inner.top), positions_.back() + 1.0e4f, static_cast<float>(Height(inner))),
+           gp::RectF(origin, static_cast<float>(inner.top), positions_.back() + 1.0e4f,
+                     static_cast<float>(Height(inner))),
            gp::TextRenderingHintAntiAliasGridFit);
   if (focused && context.window_focused && context.caret_phase_on) {
     float line = static_cast<float>(font_spec_.size_px > 0 ? font_spec_.size_px : kStockSizePx) * 1.4f;
     line = std::min(line, static_cast<float>(Height(inner) - 2));
     const float x = std::floor(origin + positions_[model_.caret()]);
-    const float top = std::floor(static_cast<float>(inner.top) + (static_cast<float>(Height(inner)) - line) / 2);
-    flat::GdipFillRectangle(graphics, caret_brush_.get(), std::min(x, static_cast<float>(inner.right - 1)), top,
-                            1.0f, line);
+    const float top =
+        std::floor(static_cast<float>(inner.top) + (static_cast<float>(Height(inner)) - line) / 2);
+    flat::GdipFillRectangle(graphics, caret_brush_.get(), std::min(x, static_cast<float>(inner.right - 1)),
+                            top, 1.0f, line);
   }
 }
 
@@ -283,14 +309,23 @@ void EditBox::OnMouse(POINT point, bool extend) {
 
 bool EditBox::OnKeyDown(WPARAM key, bool shift) {
   switch (key) {
-    case VK_LEFT: model_.MoveLeft(shift); break;
-    case VK_RIGHT: model_.MoveRight(shift); break;
-    case VK_HOME: model_.MoveHome(shift); break;
-    case VK_END: model_.MoveEnd(shift); break;
+    case VK_LEFT:
+      model_.MoveLeft(shift);
+      break;
+    case VK_RIGHT:
+      model_.MoveRight(shift);
+      break;
+    case VK_HOME:
+      model_.MoveHome(shift);
+      break;
+    case VK_END:
+      model_.MoveEnd(shift);
+      break;
     case VK_DELETE:
       if (!read_only()) model_.DeleteForward();
       break;
-    default: return false;
+    default:
+      return false;
   }
   Changed();
   return true;
@@ -298,18 +333,25 @@ bool EditBox::OnKeyDown(WPARAM key, bool shift) {
 
 bool EditBox::OnChar(wchar_t character, HWND clipboard_owner) {
   switch (character) {
-    case 0x1B: return false;  // Esc belongs to the window
-    case L'\t': return false;
-    case 0x01: model_.SelectAll(); break;  // Ctrl+A
-    case 0x03: return OnClipboardCommand(WM_COPY, clipboard_owner);
-    case 0x16: return OnClipboardCommand(WM_PASTE, clipboard_owner);
-    case 0x18: return OnClipboardCommand(WM_CUT, clipboard_owner);
+    case 0x1B:
+      return false;  // Esc belongs to the window
+    case L'\t':
+      return false;
+    case 0x01:
+      model_.SelectAll();
+      break;  // Ctrl+A
+    case 0x03:
+      return OnClipboardCommand(WM_COPY, clipboard_owner);
+    case 0x16:
+      return OnClipboardCommand(WM_PASTE, clipboard_owner);
+    case 0x18:
+      return OnClipboardCommand(WM_CUT, clipboard_owner);
     case 0x08:
       if (!read_only()) model_.DeleteBackward();
       break;
     case L'\r':
     case L'\n':
-    case 0x7F:  // Ctrl+Backspace
+    case 0x7F:      // Ctrl+Backspace
       return true;  // a one-line field takes no line break
     default:
       if (character < 0x20) return false;
@@ -322,7 +364,9 @@ bool EditBox::OnChar(wchar_t character, HWND clipboard_owner) {
 
 bool EditBox::OnClipboardCommand(UINT message, HWND clipboard_owner) {
   switch (message) {
-    case WM_COPY: Copy(clipboard_owner); break;
+    case WM_COPY:
+      Copy(clipboard_owner);
+      break;
     case WM_CUT:
       if (!read_only() && !password()) {
         Copy(clipboard_owner);
@@ -335,7 +379,8 @@ bool EditBox::OnClipboardCommand(UINT message, HWND clipboard_owner) {
     case WM_CLEAR:
       if (!read_only()) model_.Insert({});
       break;
-    default: return false;
+    default:
+      return false;
   }
   Changed();
   return true;
@@ -380,13 +425,18 @@ void EditBox::Paste(HWND owner) {
 
 std::unique_ptr<Control> MakeControl(const ControlArgs& args, const RECT& bounds, gp::GpGraphics* measure) {
   switch (args.kind) {
-    case Kind::WindowSkin: return std::make_unique<WindowSkin>(args, bounds);
+    case Kind::WindowSkin:
+      return std::make_unique<WindowSkin>(args, bounds);
     case Kind::ShapeFrame:
-    case Kind::PictureBox: return std::make_unique<PictureControl>(args, bounds);
-    case Kind::Label: return std::make_unique<Label>(args, bounds);
+    case Kind::PictureBox:
+      return std::make_unique<PictureControl>(args, bounds);
+    case Kind::Label:
+      return std::make_unique<Label>(args, bounds);
     case Kind::Button:
-    case Kind::SuperButton: return std::make_unique<PushButton>(args, bounds);
-    case Kind::EditBox: return std::make_unique<EditBox>(args, bounds, measure);
+    case Kind::SuperButton:
+      return std::make_unique<PushButton>(args, bounds);
+    case Kind::EditBox:
+      return std::make_unique<EditBox>(args, bounds, measure);
   }
   return nullptr;
 }

@@ -94,10 +94,12 @@ class Label final : public Control {
   Label(const ControlArgs& args, const RECT& bounds);
   bool Prepare(FontCache& fonts) override;
   void Paint(const PaintContext& context) override;
+  void SetText(std::wstring_view text) override;
 
  private:
   Font font_spec_;
   Argb colour_;
+  std::wstring drawn_;  // the text with its line breaks as every GDI+ draws them
   Gdiplus::GpFont* font_ = nullptr;
   unique_gp_brush brush_;
   unique_gp_string_format format_;
@@ -169,6 +171,7 @@ class EditBox final : public Control {
   float scroll_ = 0;
 };
 
-std::unique_ptr<Control> MakeControl(const ControlArgs& args, const RECT& bounds, Gdiplus::GpGraphics* measure);
+std::unique_ptr<Control> MakeControl(const ControlArgs& args, const RECT& bounds,
+                                     Gdiplus::GpGraphics* measure);
 
 }  // namespace kit

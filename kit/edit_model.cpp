@@ -22,9 +22,7 @@ std::size_t EditModel::Snap(std::size_t position) const {
   return position;
 }
 
-std::size_t EditModel::Previous(std::size_t position) const {
-  return position == 0 ? 0 : Snap(position - 1);
-}
+std::size_t EditModel::Previous(std::size_t position) const { return position == 0 ? 0 : Snap(position - 1); }
 
 std::size_t EditModel::Next(std::size_t position) const {
   if (position >= text_.size()) return text_.size();

@@ -47,8 +47,8 @@ class Scene {
     bits_ = static_cast<std::uint32_t*>(bits);
     select_ = SelectGuard(dc_.get(), dib_.get());
     if (!select_.ok()) return false;
-    if (flat::GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(bits),
-                                        bitmap_.put()) != gp::Ok) {
+    if (flat::GdipCreateBitmapFromScan0(width, height, width * 4, PixelFormat32bppPARGB,
+                                        static_cast<BYTE*>(bits), bitmap_.put()) != gp::Ok) {
       return false;
     }
     if (flat::GdipGetImageGraphicsContext(bitmap_.get(), graphics_.put()) != gp::Ok) return false;
@@ -112,7 +112,8 @@ class HostImpl final : public Host {
   }
 
   bool Start(const ControlArgs& skin) {
-    if (!scene_.Create(width_, height_)) return false;
+    // A window without size is still a host, one without a picture: the effect refuses it by its size.
+    if (width_ > 0 && height_ > 0 && !scene_.Create(width_, height_)) return false;
     if (skin.id > 0) {
       ControlArgs own = skin;
       own.kind = Kind::WindowSkin;
@@ -161,13 +162,14 @@ class HostImpl final : public Host {
     std::unique_ptr<Control> control = MakeControl(args, bounds, scene_.graphics());
     if (control == nullptr || !control->Prepare(fonts_)) return false;
     if (!RegisterPlaceholderClass()) return false;
-    control->placeholder =
-        CreateWindowExW(0, kPlaceholderClass, control->PublicText().c_str(), WS_CHILD, bounds.left, bounds.top,
-                        args.width, args.height, window_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleW(nullptr), nullptr);
+    control->placeholder = CreateWindowExW(0, kPlaceholderClass, control->PublicText().c_str(), WS_CHILD,
+                                           bounds.left, bounds.top, args.width, args.height, window_,
+                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
+                                           GetModuleHandleW(nullptr), nullptr);
     if (control->placeholder == nullptr) return false;
     if (auto* picture = dynamic_cast<PictureControl*>(control.get()); picture && picture->frame_count() > 1) {
-      if (SetTimer(window_, AnimationTimer(args.id), static_cast<UINT>(picture->active_delay_ms()), nullptr) == 0) {
+      if (SetTimer(window_, AnimationTimer(args.id), static_cast<UINT>(picture->active_delay_ms()),
+                   nullptr) == 0) {
         DestroyWindow(control->placeholder);
         return false;
       }
@@ -218,6 +220,7 @@ class HostImpl final : public Host {
       RenderIfDirty();
       source = scene_.dc();
     }
+    if (source == nullptr) return;  // a window without size has nothing to show
     if (layered_) {
       RECT rect{};
       GetWindowRect(window_, &rect);
@@ -242,7 +245,13 @@ class HostImpl final : public Host {
     layered_ = on;
     const LONG style = GetWindowLongW(window_, GWL_EXSTYLE);
     SetWindowLongW(window_, GWL_EXSTYLE, on ? (style | WS_EX_LAYERED) : (style & ~WS_EX_LAYERED));
-    Push();
+    if (on) {
+      Push();
+    } else {
+      // Back to painting: WM_PAINT copies from the source, no push takes place.
+      InvalidateRect(window_, nullptr, FALSE);
+      UpdateWindow(window_);
+    }
     RECT rect{};
     if (!GetWindowRect(window_, &rect)) return;
     unique_hrgn region(CreateRoundRectRgn(0, 0, rect.right - rect.left + 1, rect.bottom - rect.top + 1,
@@ -269,10 +278,15 @@ class HostImpl final : public Host {
 
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-      case WM_NCCALCSIZE: return 0;  // no frame: the client area is the whole window
-      case WM_NCHITTEST: return HTCLIENT;
-      case WM_ERASEBKGND: return 1;  // the picture covers everything
-      case WM_PAINT: Paint(); return 0;
+      case WM_NCCALCSIZE:
+        return 0;  // no frame: the client area is the whole window
+      case WM_NCHITTEST:
+        return HTCLIENT;
+      case WM_ERASEBKGND:
+        return 1;  // the picture covers everything
+      case WM_PAINT:
+        Paint();
+        return 0;
       case WM_TIMER:
         if (OnTimer(wparam)) return 0;
         break;
@@ -281,13 +295,17 @@ class HostImpl final : public Host {
         window_focused_ = message == WM_SETFOCUS;
         RestartCaretBlink();
         break;
-      case WM_MOUSEMOVE: OnMouseMove(PointFrom(lparam)); return 0;
+      case WM_MOUSEMOVE:
+        OnMouseMove(PointFrom(lparam));
+        return 0;
       case WM_MOUSELEAVE:
         tracking_leave_ = false;
         if (pressed_id_ == 0 && dragging_id_ == 0) SetHot(0);
         return 0;
       case WM_LBUTTONDOWN:
-      case WM_LBUTTONDBLCLK: OnLeftButtonDown(PointFrom(lparam)); return 0;
+      case WM_LBUTTONDBLCLK:
+        OnLeftButtonDown(PointFrom(lparam));
+        return 0;
       case WM_LBUTTONUP: {
         const std::function<void()> on_click = OnLeftButtonUp(PointFrom(lparam));
         // Last thing done for this message: the handler may pump messages or destroy the window.
@@ -311,7 +329,8 @@ class HostImpl final : public Host {
       case WM_CLEAR:
         if (EditBox* edit = FocusedEdit(); edit != nullptr && EditInput(*edit, message, wparam)) return 0;
         break;
-      default: break;
+      default:
+        break;
     }
     return DefSubclassProc(window_, message, wparam, lparam);
   }
@@ -348,6 +367,7 @@ class HostImpl final : public Host {
 
   void Render() {
     dirty_ = false;
+    if (scene_.graphics() == nullptr) return;
     GdiFlush();  // GDI may still owe writes to the DIB that the fill below would then overwrite
     std::fill_n(scene_.bits(), scene_.pixels(), kClearPixel);
     gp::GpGraphics* graphics = scene_.graphics();
@@ -373,6 +393,7 @@ class HostImpl final : public Host {
       RenderIfDirty();
       source = scene_.dc();
     }
+    if (source == nullptr) return;
     const RECT& area = paint.area();
     BitBlt(paint.dc(), area.left, area.top, area.right - area.left, area.bottom - area.top, source, area.left,
            area.top, SRCCOPY);
@@ -494,9 +515,15 @@ class HostImpl final : public Host {
   bool EditInput(EditBox& edit, UINT message, WPARAM wparam) {
     bool claimed = false;
     switch (message) {
-      case WM_KEYDOWN: claimed = edit.OnKeyDown(wparam, ShiftDown()); break;
-      case WM_CHAR: claimed = edit.OnChar(static_cast<wchar_t>(wparam), window_); break;
-      default: claimed = edit.OnClipboardCommand(message, window_); break;
+      case WM_KEYDOWN:
+        claimed = edit.OnKeyDown(wparam, ShiftDown());
+        break;
+      case WM_CHAR:
+        claimed = edit.OnChar(static_cast<wchar_t>(wparam), window_);
+        break;
+      default:
+        claimed = edit.OnClipboardCommand(message, window_);
+        break;
     }
     if (claimed) {
       SyncPlaceholder(edit);
@@ -556,7 +583,8 @@ LRESULT CALLBACK PlaceholderProc(HWND placeholder, UINT message, WPARAM wparam, 
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return DefWindowProcW(placeholder, message, wparam, lparam);
 }
@@ -567,8 +595,9 @@ Host* Host::Attach(HWND window, const ControlArgs& skin) {
   static int next_element = 1;
   if (!IsWindow(window) || HostsByWindow().count(window) != 0 || !EnsureGdiplus()) return nullptr;
   RECT rect{};
-  if (!GetWindowRect(window, &rect) || rect.right <= rect.left || rect.bottom <= rect.top) return nullptr;
-  auto host = std::make_unique<HostImpl>(window, next_element, rect.right - rect.left, rect.bottom - rect.top);
+  if (!GetWindowRect(window, &rect)) return nullptr;
+  auto host = std::make_unique<HostImpl>(window, next_element, std::max(0L, rect.right - rect.left),
+                                         std::max(0L, rect.bottom - rect.top));
   HostsByWindow()[window] = host.get();
   HostsByElement()[next_element] = host.get();
   ++next_element;

@@ -58,9 +58,10 @@ class Host {
  public:
   // Makes `window` a host; this is what a WindowSkin control does at creation. The kit owns the Host and
   // frees it when the window is destroyed. Starts GDI+ once per process. nullptr when the picture
-  // cannot be made or the window is a host already.
+  // cannot be made or the window is a host already. The host's size is the window's at this moment;
+  // a window of no size becomes a host without a picture (its DC, graphics and DIB are nullptr).
   static Host* Attach(HWND window, const ControlArgs& skin);
-  static Host* From(HWND window);      // nullptr for a window that is not a host
+  static Host* From(HWND window);         // nullptr for a window that is not a host
   static Host* FromElement(int element);  // nullptr for 0, negative or unknown elements
 
   virtual ~Host() = default;
@@ -85,10 +86,13 @@ class Host {
 
   virtual bool layered() const = 0;
   virtual void SetTemporarySource(HDC dc) = 0;  // nullptr: show from the scene again
+  // Layered: UpdateLayeredWindow from the temporary source, else the scene. Otherwise: invalidate and
+  // update, and WM_PAINT copies from that source.
   virtual void Push() = 0;
+  // On: style bit, one push, rounded region. Off: style bit, invalidate and update (not a push), region.
   virtual void SetLayered(bool on) = 0;
-  virtual void set_opacity(std::uint8_t opacity) = 0;   // default 255
-  virtual void set_corner_radius(int radius) = 0;       // default 0
+  virtual void set_opacity(std::uint8_t opacity) = 0;  // default 255
+  virtual void set_corner_radius(int radius) = 0;      // default 0
 
   // Test hooks.
   virtual void SetPushObserver(std::function<void(HDC source)> observer) = 0;  // called at every push

@@ -14,7 +14,8 @@ namespace flat = Gdiplus::DllExports;
 namespace {
 
 // FrameDimensionTime; spelled out so that no import library has to provide it.
-constexpr GUID kFrameDimensionTime = {0x6aedbd6d, 0x3fb5, 0x418a, {0x83, 0xa6, 0x7f, 0x45, 0x22, 0x9d, 0xc8, 0x72}};
+constexpr GUID kFrameDimensionTime = {
+    0x6aedbd6d, 0x3fb5, 0x418a, {0x83, 0xa6, 0x7f, 0x45, 0x22, 0x9d, 0xc8, 0x72}};
 constexpr PROPID kFrameDelayTag = 0x5100;  // PropertyTagFrameDelay
 constexpr int kSliceMargin = 6;
 
@@ -22,7 +23,8 @@ std::vector<int> FrameDelays(gp::GpImage* image, UINT count) {
   std::vector<int> delays(count, count > 1 ? FrameDelayMs(0) : 0);
   if (count < 2) return delays;
   UINT size = 0;
-  if (flat::GdipGetPropertyItemSize(image, kFrameDelayTag, &size) != gp::Ok || size < sizeof(gp::PropertyItem)) {
+  if (flat::GdipGetPropertyItemSize(image, kFrameDelayTag, &size) != gp::Ok ||
+      size < sizeof(gp::PropertyItem)) {
     return delays;
   }
   std::vector<std::uint8_t> buffer(size);
@@ -35,11 +37,11 @@ std::vector<int> FrameDelays(gp::GpImage* image, UINT count) {
   return delays;
 }
 
-bool DrawPart(gp::GpGraphics* graphics, gp::GpImage* source, gp::GpImageAttributes* attributes, int dx, int dy,
-              int dw, int dh, int sx, int sy, int sw, int sh) {
+bool DrawPart(gp::GpGraphics* graphics, gp::GpImage* source, gp::GpImageAttributes* attributes, int dx,
+              int dy, int dw, int dh, int sx, int sy, int sw, int sh) {
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return true;
-  return flat::GdipDrawImageRectRectI(graphics, source, dx, dy, dw, dh, sx, sy, sw, sh, gp::UnitPixel, attributes,
-                                      nullptr, nullptr) == gp::Ok;
+  return flat::GdipDrawImageRectRectI(graphics, source, dx, dy, dw, dh, sx, sy, sw, sh, gp::UnitPixel,
+                                      attributes, nullptr, nullptr) == gp::Ok;
 }
 
 unique_gp_bitmap FitFrame(gp::GpImage* source, int width, int height, Fit fit) {
@@ -49,7 +51,8 @@ unique_gp_bitmap FitFrame(gp::GpImage* source, int width, int height, Fit fit) {
     return {};
   }
   unique_gp_bitmap target;
-  if (flat::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppPARGB, nullptr, target.put()) != gp::Ok) {
+  if (flat::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppPARGB, nullptr, target.put()) !=
+      gp::Ok) {
     return {};
   }
   unique_gp_graphics graphics;
@@ -65,16 +68,17 @@ unique_gp_bitmap FitFrame(gp::GpImage* source, int width, int height, Fit fit) {
   const int sw = static_cast<int>(source_width), sh = static_cast<int>(source_height);
   const int margin = std::min({kSliceMargin, sw / 3, sh / 3, width / 2, height / 2});
   if (fit == Fit::Stretch || margin <= 0) {
-    return DrawPart(graphics.get(), source, attributes.get(), 0, 0, width, height, 0, 0, sw, sh) ? std::move(target)
-                                                                                                    : unique_gp_bitmap{};
+    return DrawPart(graphics.get(), source, attributes.get(), 0, 0, width, height, 0, 0, sw, sh)
+               ? std::move(target)
+               : unique_gp_bitmap{};
   }
   const std::array<int, 4> dx{0, margin, width - margin, width}, dy{0, margin, height - margin, height};
   const std::array<int, 4> sx{0, margin, sw - margin, sw}, sy{0, margin, sh - margin, sh};
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
-      if (!DrawPart(graphics.get(), source, attributes.get(), dx[column], dy[row], dx[column + 1] - dx[column],
-                    dy[row + 1] - dy[row], sx[column], sy[row], sx[column + 1] - sx[column],
-                    sy[row + 1] - sy[row])) {
+      if (!DrawPart(graphics.get(), source, attributes.get(), dx[column], dy[row],
+                    dx[column + 1] - dx[column], dy[row + 1] - dy[row], sx[column], sy[row],
+                    sx[column + 1] - sx[column], sy[row + 1] - sy[row])) {
         return {};
       }
     }

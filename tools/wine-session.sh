@@ -54,6 +54,9 @@ start_locked() {
   if [ ! -f "$state/services" ]; then
     "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
       /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f 9>&- </dev/null >/dev/null 2>&1 || true
+    # Xvfb runs no window manager: with managed windows Wine waits two seconds at every hide for a
+    # manager that never answers.
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f 9>&- </dev/null >/dev/null 2>&1 || true
     touch "$state/services"
   fi
 }
@@ -77,17 +80,15 @@ case ${1:-} in
     shift
     ( flock 9; start_locked ) 9>"$state/lock"
     export DISPLAY=:$(tr -dc 0-9 <"$state/display")
-    # Wine starts long-lived helpers from a program (the desktop's explorer.exe, for one), and they
-    # inherit its output. Through files, whoever reads this script's output sees it end when the
-    # program ends, not when the session does.
+    # The first program that opens a window makes Wine start explorer.exe /desktop, which inherits the
+    # program's output and outlives it; a caller reading that output (CTest) would then wait for the
+    # desktop to end. So the program writes to files, passed on when it ends.
     out=$(mktemp) err=$(mktemp)
-    "$wine" "$@" >"$out" 2>"$err" &
-    program=$!
-    trap 'kill "$program" 2>/dev/null' TERM INT
-    set +e
-    wait "$program"
-    rc=$?
-    set -e
+    "$wine" "$@" </dev/null >"$out" 2>"$err" &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null; cat "$out"; cat "$err" >&2; rm -f "$out" "$err"; exit 143' TERM INT
+    rc=0
+    wait "$pid" || rc=$?
     cat "$out"
     cat "$err" >&2
     rm -f "$out" "$err"

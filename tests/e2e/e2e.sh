@@ -31,8 +31,11 @@ FOLDER_FIELD=13
 NO_FOLDER='目录获取失败，请手动选择游戏目录'
 TITLE='Tavrel怀旧界面UI'
 
-set_registry_folder() {
-  "$wine" reg add 'HKCU\Software\Tencent\LOL' /v InstallPath /t REG_SZ /d "$1" /f >/dev/null 2>&1
+set_registry_folder() {  # through a .reg file: a trailing backslash would escape reg.exe's closing quote
+  local value=${1//\\/\\\\}
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tencent\\LOL]\r\n"InstallPath"="%s"\r\n' "$value" >"$work/folder.reg"
+  "$wine" regedit /S "$(winpath "$work/folder.reg")" >/dev/null 2>&1
+  rm -f "$work/folder.reg"
 }
 clear_registry() { "$wine" reg delete 'HKCU\Software\Tencent\LOL' /f >/dev/null 2>&1 || true; }
 
@@ -60,7 +63,7 @@ click() {  # click X Y, in window coordinates: real pointer motion and button ev
 
 press_escape() {
   local wid
-  wid=$(xdotool search --name '^Quendrix$' | head -n 1)
+  wid=$(xdotool search --onlyvisible --name '^Quendrix$' | head -n 1)
   [ -n "$wid" ] || fail "no X window named Quendrix"
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
   xdotool key Escape
@@ -114,6 +117,26 @@ case $scenario in
     wait_app_exit 10
     [ "$app_rc" = 0 ] || fail "exit button: exit code $app_rc"
     ;;
+  drive-root)
+    # The game at the root of a drive: the field ends in a backslash, the paths hold two in a row.
+    make_game_folder
+    drive=$WINEPREFIX/dosdevices/q:
+    rm -f "$drive"
+    ln -s "$work/game" "$drive"
+    trap 'rm -f "$drive"; cleanup' EXIT
+    set_registry_folder 'Q:\'
+    start_app
+    probe wait-text $FOLDER_FIELD 'Q:\' 10000 || fail "field: '$(probe text $FOLDER_FIELD)'"
+    click 85 231  # 修改
+    for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] && break; sleep 0.05; done
+    cmp "$work/game/Game/Quendrix.Zip" "$assets/interface_archive.zip" || fail "archive differs"
+    { cat "$assets/stock_archive_list.txt"; printf 'Quendrix.Zip'; } | cmp - "$work/game/Game/ClientZips.txt" ||
+      fail "list after Modify"
+    click 300 231  # 还原
+    for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] || break; sleep 0.05; done
+    [ ! -e "$work/game/Game/Quendrix.Zip" ] || fail "archive not removed"
+    cmp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt" || fail "list after Restore"
+    ;;
   minimise)
     clear_registry
     start_app
@@ -130,15 +153,17 @@ case $scenario in
     clear_registry
     (cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
     app_pid=$!
-    # Esc as soon as the window exists: inside the opening animation.
-    for _ in $(seq 1 300); do
-      wid=$(xdotool search --name '^Quendrix$' 2>/dev/null | head -n 1 || true)
+    # Esc as soon as the window shows: inside the opening animation, before the field is filled.
+    for _ in $(seq 1 1000); do
+      wid=$(xdotool search --onlyvisible --name '^Quendrix$' 2>/dev/null | head -n 1 || true)
       [ -n "$wid" ] && break
       sleep 0.01
     done
     [ -n "$wid" ] || fail "no window"
     xdotool windowfocus "$wid" 2>/dev/null || true
     xdotool key Escape
+    field=$(probe text $FOLDER_FIELD || true)
+    [ -z "$field" ] || fail "Esc came after the start-up had filled the field: '$field'"
     wait_app_exit 10
     [ "$app_rc" = 0 ] || fail "exit code $app_rc"
     ;;
