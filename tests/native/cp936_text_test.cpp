@@ -27,10 +27,17 @@ TEST_P(TextEndTest, StopsAtTheFirstTerminatorOutsideACharacter) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextEndTest,
     testing::Values(EndCase{"Empty", "", 0}, EndCase{"NoTerminator", "abc\r\n", 5},
-                    EndCase{"Nul", std::string("ab\0cd", 5), 2}, EndCase{"Eof1A", "ab\x1A" "cd", 2},
+                    EndCase{"Nul", std::string("ab\0cd", 5), 2},
+                    EndCase{"Eof1A",
+                            "ab\x1A"
+                            "cd",
+                            2},
                     EndCase{"TerminatorFirst", std::string("\0ab", 3), 0},
                     EndCase{"NulAsTrailByte", std::string("a\x81\0b\0c", 6), 4},
-                    EndCase{"EofAsTrailByte", "a\xFE\x1A" "b\x1A", 4},
+                    EndCase{"EofAsTrailByte",
+                            "a\xFE\x1A"
+                            "b\x1A",
+                            4},
                     EndCase{"TwoByteThenNul", std::string("\xB0\xA1\0", 3), 2},
                     EndCase{"LeadByteLast", "ab\xB0", 3},
                     // A trail byte of 0x80 or more is still only a trail byte: the pair ends at it.
@@ -68,23 +75,29 @@ TEST_P(FindTest, FindsOnCharacterBoundariesOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindTest,
-    testing::Values(
-        FindCase{"AtStart", "Quendrix.Zip\r\n", "Quendrix.Zip", 1},
-        FindCase{"AtEnd", "a.zip\r\nQuendrix.Zip", "Quendrix.Zip", 8},
-        FindCase{"FirstOfTwo", "xAyA", "A", 2}, FindCase{"Absent", "a.zip\r\nb.zip\r\n", "Quendrix.Zip", -1},
-        FindCase{"CaseSensitive", "quendrix.zip", "Quendrix.Zip", -1},
-        FindCase{"InsideALongerName", "MyQuendrix.Zip2", "Quendrix.Zip", 3},
-        FindCase{"EmptyPart", "abc", "", -1}, FindCase{"EmptyText", "", "a", -1},
-        FindCase{"PartLongerThanText", "ab", "abc", -1},
-        // 0xD1 0x41 is one character: the 'A' in it is a trail byte and must not be found.
-        FindCase{"NotInsideACharacter", "\xD1" "A", "A", -1},
-        FindCase{"AfterACharacter", "\xD1" "AA", "A", 3},
-        FindCase{"TwoByteCharacters", "\xB0\xA1\xB0\xA2", "\xB0\xA2", 3},
-        // "\xA1\xB0" spans the middle of two characters.
-        FindCase{"NotAcrossCharacters", "\xB0\xA1\xB0\xA2", "\xA1\xB0", -1},
-        // A part ending in a lone lead byte would cut the text's last character in two.
-        FindCase{"NotEndingInsideACharacter", "a\xB0\xA1", "a\xB0", -1},
-        FindCase{"DanglingLeadByteAtTheEnd", "ab\xB0", "\xB0", 3}),
+    testing::Values(FindCase{"AtStart", "Quendrix.Zip\r\n", "Quendrix.Zip", 1},
+                    FindCase{"AtEnd", "a.zip\r\nQuendrix.Zip", "Quendrix.Zip", 8},
+                    FindCase{"FirstOfTwo", "xAyA", "A", 2},
+                    FindCase{"Absent", "a.zip\r\nb.zip\r\n", "Quendrix.Zip", -1},
+                    FindCase{"CaseSensitive", "quendrix.zip", "Quendrix.Zip", -1},
+                    FindCase{"InsideALongerName", "MyQuendrix.Zip2", "Quendrix.Zip", 3},
+                    FindCase{"EmptyPart", "abc", "", -1}, FindCase{"EmptyText", "", "a", -1},
+                    FindCase{"PartLongerThanText", "ab", "abc", -1},
+                    // 0xD1 0x41 is one character: the 'A' in it is a trail byte and must not be found.
+                    FindCase{"NotInsideACharacter",
+                             "\xD1"
+                             "A",
+                             "A", -1},
+                    FindCase{"AfterACharacter",
+                             "\xD1"
+                             "AA",
+                             "A", 3},
+                    FindCase{"TwoByteCharacters", "\xB0\xA1\xB0\xA2", "\xB0\xA2", 3},
+                    // "\xA1\xB0" spans the middle of two characters.
+                    FindCase{"NotAcrossCharacters", "\xB0\xA1\xB0\xA2", "\xA1\xB0", -1},
+                    // A part ending in a lone lead byte would cut the text's last character in two.
+                    FindCase{"NotEndingInsideACharacter", "a\xB0\xA1", "a\xB0", -1},
+                    FindCase{"DanglingLeadByteAtTheEnd", "ab\xB0", "\xB0", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

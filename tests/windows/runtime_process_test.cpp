@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/unique_handle.h"
+#include "runtime/utf16.h"
 
 namespace {
 
@@ -104,36 +107,39 @@ TEST(EndProgramTest, StopsSoundsStillPlaying) {
   EXPECT_LT(Clock::now() - start, 3s);
 }
 
-struct FatalCase {
-  const char* name;
-  const wchar_t* mode;
-  const wchar_t* message;
-};
-
-class FatalErrorTest : public testing::TestWithParam<FatalCase> {};
-
-TEST_P(FatalErrorTest, ShowsTheErrorBoxThenEndsWithMinusOne) {
-  const Helper helper(GetParam().mode);
-  ASSERT_TRUE(helper.started());
-  const HWND box = helper.FindWindowTitled(L"错误", 20s);
-  ASSERT_NE(box, nullptr) << "no error box";
-  wchar_t text[256] = L"";
-  GetDlgItemTextW(box, 0xFFFF, text, 256);  // the message box's text control
-  EXPECT_EQ(std::wstring(text),
-            std::wstring(L"运行时出错!\r\n\r\n错误信息：") + GetParam().message + L"\r\n");
-  EXPECT_EQ(helper.Wait(300ms), std::nullopt) << "the program waits for the box";
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(helper.Wait(10s), std::optional<DWORD>(static_cast<DWORD>(-1)));
+TEST(FatalErrorTest, ShowsTheErrorBoxThenEndsWithMinusOne) {
+  struct Case {
+    const wchar_t* mode;
+    const wchar_t* message;
+  };
+  const Case cases[] = {
+      {L"template", L"载入窗口模板数据段出错!"},
+      {L"window", L"载入启动窗口失败"},
+      {L"handler", L"处理程序失败"},  // what the handler's exception said
+      {L"unit", L"指定窗口或窗口组件不存在或尚未载入"},
+      {L"handle", L"指定窗口或窗口组件不存在或尚未载入"},
+      {L"property", L"指定窗口尚未载入"},
+  };
+  // All at once: under Wine each box takes seconds to come and go.
+  std::vector<std::unique_ptr<Helper>> helpers;
+  for (const Case& c : cases) helpers.push_back(std::make_unique<Helper>(c.mode));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(testing::Message() << "mode " << rt::Narrow(cases[i].mode));
+    const Helper& helper = *helpers[i];
+    ASSERT_TRUE(helper.started());
+    const HWND box = helper.FindWindowTitled(L"错误", 20s);
+    ASSERT_NE(box, nullptr) << "no error box";
+    wchar_t text[256] = L"";
+    GetDlgItemTextW(box, 0xFFFF, text, 256);  // the message box's text control
+    EXPECT_EQ(std::wstring(text),
+              std::wstring(L"运行时出错!\r\n\r\n错误信息：") + cases[i].message + L"\r\n");
+    EXPECT_EQ(helper.Wait(0ms), std::nullopt) << "the program waits for the box";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(testing::Message() << "mode " << rt::Narrow(cases[i].mode));
+    EXPECT_EQ(helpers[i]->Wait(10s), std::optional<DWORD>(static_cast<DWORD>(-1)));
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FatalErrorTest,
-    testing::Values(FatalCase{"UnsoundTemplate", L"template", L"载入窗口模板数据段出错!"},
-                    FatalCase{"WindowThatCannotBeMade", L"window", L"载入启动窗口失败"},
-                    FatalCase{"HandlerThatThrows", L"handler", L"处理程序失败"},
-                    FatalCase{"HandleOfAnUnknownUnit", L"unit", L"指定窗口或窗口组件不存在或尚未载入"},
-                    FatalCase{"HandleOfAWindowNotLoaded", L"handle", L"指定窗口或窗口组件不存在或尚未载入"},
-                    FatalCase{"PropertyOfAWindowNotLoaded", L"property", L"指定窗口尚未载入"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

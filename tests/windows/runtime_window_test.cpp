@@ -67,8 +67,7 @@ class WindowTest : public testing::Test {
   rt::WindowTemplate window_ = MainLike();
 };
 
-// Under Wine without a window manager, destroying a window that was shown takes two seconds (the X11
-// driver waits for the window to be withdrawn), so tests that need no shown window keep theirs hidden.
+// Tests that need no shown window keep theirs hidden: nothing shows on the desktop, no focus moves.
 class HiddenWindowTest : public WindowTest {
  protected:
   void SetUp() override {
