@@ -186,7 +186,7 @@ struct TimelineCase {
   bool with_routine;
   std::vector<std::int32_t> results;
   // From the start of the run to its end. Switching layered mode off repaints the window from its own
-  // picture, which the kit reports as a push of the scene.
+  // picture; a repaint is not a push.
   Strings during;
   bool left_in_place;
 };
@@ -197,14 +197,14 @@ TEST_F(EffectDriver, SwitchesPushesAndCallsInOrder) {
        false,
        false,
        {},
-       {"layered on", "push offscreen", "layered off", "push scene"},
+       {"layered on", "push offscreen", "layered off"},
        false},
       {"no routine, layered", true, false, {}, {"push scene"}, false},
       {"1 1 0, unlayered",
        false,
        true,
        {1, 1, 0},
-       {"layered on", "push offscreen", "step", "step", "step", "layered off", "push scene"},
+       {"layered on", "push offscreen", "step", "step", "step", "layered off"},
        false},
       {"1 1 0, layered", true, true, {1, 1, 0}, {"step", "step", "step", "push scene"}, false},
       {"7 -1, unlayered", false, true, {7, -1}, {"layered on", "push offscreen", "step", "step"}, true},

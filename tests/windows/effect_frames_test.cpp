@@ -132,12 +132,12 @@ TEST_F(ZoomFade, ShowAndHideDrawEveryFrameOfThePlan) {
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
 
-    // The driver's push of its copy of the window's picture, then one push per frame; after a show the
-    // window goes back to showing its own picture (a repaint, which the kit reports as a push).
+    // The driver's push of its copy of the window's picture, then one push per frame. After a show the
+    // window paints its own picture again: a repaint, not a push.
     const auto plan = Plan(mode);
     ASSERT_EQ(plan.size(), 13u);
     const auto& pushes = recorder.pushes();
-    ASSERT_EQ(pushes.size(), plan.size() + (mode == EffectMode::Show ? 2 : 1));
+    ASSERT_EQ(pushes.size(), plan.size() + 1);
     EXPECT_EQ(pushes[0].picture.pixels, scene.pixels);
     for (size_t i = 0; i < plan.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "frame " << i + 1 << ", t " << plan[i].t);
@@ -150,7 +150,6 @@ TEST_F(ZoomFade, ShowAndHideDrawEveryFrameOfThePlan) {
     EXPECT_GE(elapsed, std::chrono::milliseconds(13 * 10)) << "each frame sleeps 10 ms";
 
     if (mode == EffectMode::Show) {
-      EXPECT_EQ(pushes.back().source, host.host().scene_dc());
       EXPECT_TRUE(IsWindowVisible(host.window()));
       EXPECT_FALSE(host.layered_style()) << "back to the window's own state";
     } else {
@@ -262,7 +261,7 @@ TEST_F(ZoomFade, MessagesAreDispatchedBetweenFramesAndAQuitWaitsForTheLoop) {
   g_push_count = nullptr;
 
   EXPECT_EQ(g_pushes_when_dispatched, 3u) << "dispatched after frame 2, before frame 3";
-  EXPECT_EQ(recorder.pushes().size(), 15u) << "the animation runs to its end: copy, 13 frames, restore";
+  EXPECT_EQ(recorder.pushes().size(), 14u) << "the animation runs to its end: copy and 13 frames";
   MSG message;
   ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit is still queued";
   EXPECT_EQ(message.wParam, 7u);
