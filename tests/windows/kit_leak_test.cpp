@@ -85,7 +85,10 @@ TEST(HostLifetime, LeavesNoGdiOrUserHandleBehind) {
   const int gdi_before = LiveGdiObjects(), user_before = LiveUserObjects();
   ASSERT_GT(gdi_before, 0) << "the count sees this process's objects";
   for (int life = 0; life < 3; ++life) HostLife(png, gif);
-  PumpFor(50);
+  // Wine frees some objects of a destroyed window when it gets to the window's pending X events: give
+  // it time on a busy machine. A real leak never comes back down.
+  for (int wait = 0; wait < 40 && (LiveGdiObjects() != gdi_before || LiveUserObjects() != user_before); ++wait)
+    PumpFor(50);
   EXPECT_EQ(LiveGdiObjects(), gdi_before);
   EXPECT_EQ(LiveUserObjects(), user_before);
 }
