@@ -151,8 +151,11 @@ std::string ReadText(int number) {
   if (!start) return {};
 
   std::string text;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file, &size) && size.QuadPart > *start) text.reserve(static_cast<std::size_t>(size.QuadPart - *start));
   Cp936TextEnd end;
-  std::array<std::uint8_t, 4096> chunk;
+  // Large reads: a list of several megabytes is read in a few calls.
+  std::vector<std::uint8_t> chunk(256 * 1024);
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr) || got == 0) break;
