@@ -76,6 +76,19 @@ make_game_folder() {  # a game folder with the stock list
   cp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt"
 }
 
+# Clicks 修改 and checks both files, then 还原 and checks them again.
+modify_then_restore() {
+  click 85 231
+  for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] && break; sleep 0.05; done
+  cmp "$work/game/Game/Quendrix.Zip" "$assets/interface_archive.zip" || fail "archive differs"
+  { cat "$assets/stock_archive_list.txt"; printf 'Quendrix.Zip'; } | cmp - "$work/game/Game/ClientZips.txt" ||
+    fail "list after Modify"
+  click 300 231
+  for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] || break; sleep 0.05; done
+  [ ! -e "$work/game/Game/Quendrix.Zip" ] || fail "archive not removed"
+  cmp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt" || fail "list after Restore"
+}
+
 case $scenario in
   window)
     clear_registry
@@ -103,15 +116,7 @@ case $scenario in
     set_registry_folder "$(winpath "$work/game")"
     start_app
     probe wait-text $FOLDER_FIELD "$(winpath "$work/game")" 10000 || fail "field: '$(probe text $FOLDER_FIELD)'"
-    click 85 231  # 修改
-    for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] && break; sleep 0.05; done
-    cmp "$work/game/Game/Quendrix.Zip" "$assets/interface_archive.zip" || fail "archive differs"
-    { cat "$assets/stock_archive_list.txt"; printf 'Quendrix.Zip'; } | cmp - "$work/game/Game/ClientZips.txt" ||
-      fail "list after Modify"
-    click 300 231  # 还原
-    for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] || break; sleep 0.05; done
-    [ ! -e "$work/game/Game/Quendrix.Zip" ] || fail "archive not removed"
-    cmp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt" || fail "list after Restore"
+    modify_then_restore
     [ "$(ls -A "$work/game/Game" | wc -l)" = 1 ] || fail "stray files: $(ls -A "$work/game/Game")"
     click 363 23  # X: the closing animation, then exit 0
     wait_app_exit 10
@@ -127,15 +132,7 @@ case $scenario in
     set_registry_folder 'Q:\'
     start_app
     probe wait-text $FOLDER_FIELD 'Q:\' 10000 || fail "field: '$(probe text $FOLDER_FIELD)'"
-    click 85 231  # 修改
-    for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] && break; sleep 0.05; done
-    cmp "$work/game/Game/Quendrix.Zip" "$assets/interface_archive.zip" || fail "archive differs"
-    { cat "$assets/stock_archive_list.txt"; printf 'Quendrix.Zip'; } | cmp - "$work/game/Game/ClientZips.txt" ||
-      fail "list after Modify"
-    click 300 231  # 还原
-    for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] || break; sleep 0.05; done
-    [ ! -e "$work/game/Game/Quendrix.Zip" ] || fail "archive not removed"
-    cmp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt" || fail "list after Restore"
+    modify_then_restore
     ;;
   minimise)
     clear_registry
