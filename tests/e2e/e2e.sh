@@ -11,7 +11,8 @@ eval "$("$here/../../tools/wine-session.sh" env)"
 wine=/usr/lib/wine/wine64
 assets=$QUENDRIX_SOURCE_DIR/assets
 mkdir -p "$ARTIFACTS"
-work=$(mktemp -d /tmp/quendrix-e2e.XXXXXX)
+# A folder name outside code page 1252 on purpose: paths travel as UTF-16 from the registry to the files.
+work=$(mktemp -d /tmp/quendrix-e2e-英雄联盟.XXXXXX)
 app_pid=""
 
 cleanup() {
@@ -33,7 +34,8 @@ TITLE='Tavrel怀旧界面UI'
 
 set_registry_folder() {  # through a .reg file: a trailing backslash would escape reg.exe's closing quote
   local value=${1//\\/\\\\}
-  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tencent\\LOL]\r\n"InstallPath"="%s"\r\n' "$value" >"$work/folder.reg"
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tencent\\LOL]\r\n"InstallPath"="%s"\r\n' \
+    "$value" | iconv -f UTF-8 -t UTF-16 >"$work/folder.reg"
   "$wine" regedit /S "$(winpath "$work/folder.reg")" >/dev/null 2>&1
   rm -f "$work/folder.reg"
 }
