@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace kit {
 namespace gp = Gdiplus;
@@ -150,23 +152,52 @@ bool EnsureGdiplus() {
   return started;
 }
 
+namespace {
+
+// A picture decoded once for the whole process: several controls show the same picture (the two action
+// buttons share their faces, four controls the panel skin), so each distinct picture is decoded once.
+// Pictures are told apart by their bytes, so a caller's buffer may go away after the call.
+struct DecodedPicture {
+  unique_stream stream;  // a copy of the bytes, which GDI+ reads lazily
+  unique_gp_bitmap bitmap;
+  UINT frame_count = 1;
+  std::vector<int> delays;
+};
+
+DecodedPicture* Decode(PictureBytes bytes) {
+  static std::map<std::vector<std::uint8_t>, std::unique_ptr<DecodedPicture>> decoded;
+  std::vector<std::uint8_t> key(bytes.begin(), bytes.end());
+  if (auto it = decoded.find(key); it != decoded.end()) return it->second.get();
+  auto picture = std::make_unique<DecodedPicture>();
+  picture->stream.reset(SHCreateMemStream(key.data(), static_cast<UINT>(key.size())));
+  if (!picture->stream) return nullptr;
+  if (flat::GdipCreateBitmapFromStream(picture->stream.get(), picture->bitmap.put()) != gp::Ok) return nullptr;
+  GUID time = kFrameDimensionTime;
+  if (flat::GdipImageGetFrameCount(picture->bitmap.get(), &time, &picture->frame_count) != gp::Ok ||
+      picture->frame_count == 0) {
+    picture->frame_count = 1;
+  }
+  picture->delays = FrameDelays(picture->bitmap.get(), picture->frame_count);
+  return decoded.emplace(std::move(key), std::move(picture)).first->second.get();
+}
+
+}  // namespace
+
 std::vector<FittedFrame> DecodeFitted(PictureBytes bytes, int width, int height, Fit fit) {
   std::vector<FittedFrame> frames;
   if (bytes.empty() || width <= 0 || height <= 0) return frames;
-  unique_stream stream(SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
-  if (!stream) return frames;
-  // The decoder reads the stream lazily, so it is released before the stream.
-  unique_gp_bitmap source;
-  if (flat::GdipCreateBitmapFromStream(stream.get(), source.put()) != gp::Ok) return frames;
+  // Pictures are decoded and fitted on the GUI thread only; the lock keeps the shared decoder safe anyway.
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  DecodedPicture* picture = Decode(bytes);
+  if (picture == nullptr) return frames;
   GUID time = kFrameDimensionTime;
-  UINT count = 0;
-  if (flat::GdipImageGetFrameCount(source.get(), &time, &count) != gp::Ok || count == 0) count = 1;
-  const std::vector<int> delays = FrameDelays(source.get(), count);
+  const UINT count = picture->frame_count;
   for (UINT i = 0; i < count; ++i) {
-    if (count > 1 && flat::GdipImageSelectActiveFrame(source.get(), &time, i) != gp::Ok) return {};
-    unique_gp_bitmap fitted = FitFrame(source.get(), width, height, fit);
+    if (count > 1 && flat::GdipImageSelectActiveFrame(picture->bitmap.get(), &time, i) != gp::Ok) return {};
+    unique_gp_bitmap fitted = FitFrame(picture->bitmap.get(), width, height, fit);
     if (!fitted) return {};
-    frames.push_back({std::move(fitted), delays[i]});
+    frames.push_back({std::move(fitted), picture->delays[i]});
   }
   return frames;
 }
