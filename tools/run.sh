@@ -17,7 +17,7 @@ eval "$("$here/wine-session.sh" env)"
 pid=$!
 win=""
 for _ in $(seq 1 100); do
-  win=$(xdotool search --name '^Quendrix$' 2>/dev/null | head -n 1 || true)
+  win=$(xdotool search --onlyvisible --name '^Quendrix$' 2>/dev/null | head -n 1 || true)
   [ -n "$win" ] && break
   sleep 0.1
 done
@@ -27,7 +27,8 @@ if [ -z "$win" ]; then
   exit 1
 fi
 sleep 1.5  # the opening animation and the folder lookup
-import -window root -crop 387x262+489+253 "$build/screenshot.png"
+eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Quendrix$' | head -n 1)")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$build/screenshot.png"
 echo "No DISPLAY: ran on a private Xvfb; screenshot of the window saved to build/screenshot.png"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
