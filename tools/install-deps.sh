@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   make cmake ninja-build g++ libgtest-dev zlib1g-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-microhei locales
+  wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-microhei fonts-noto-cjk locales
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -54,6 +54,11 @@ start_locked() {
   if [ ! -f "$state/services" ]; then
     "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
       /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f 9>&- </dev/null >/dev/null 2>&1 || true
+    # The skin is laid out for 微软雅黑, which no Linux machine has. Noto Sans CJK SC stands in for it: its
+    # real bold face keeps Chinese glyphs one em wide, where the synthetic bold of a font without one is
+    # wider and would wrap the labels.
+    LC_ALL=C.UTF-8 "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '微软雅黑' \
+      /d 'Noto Sans CJK SC' /f 9>&- </dev/null >/dev/null 2>&1 || true
     # Xvfb runs no window manager: with managed windows Wine waits two seconds at every hide for a
     # manager that never answers.
     "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f 9>&- </dev/null >/dev/null 2>&1 || true
