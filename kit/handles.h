@@ -10,7 +10,9 @@
 
 namespace kit {
 
-// One move-only owner per handle kind; the Close policy is the only thing that differs.
+// One move-only owner per handle kind; the Close policy is the only thing that differs. A policy whose
+// handle kind means "none" by something other than null (CreateFileW's INVALID_HANDLE_VALUE) says so
+// with a static invalid().
 template <typename T, typename Close>
 class UniqueHandle {
  public:
@@ -18,7 +20,7 @@ class UniqueHandle {
   explicit UniqueHandle(T handle) : handle_(handle) {}
   UniqueHandle(const UniqueHandle&) = delete;
   UniqueHandle& operator=(const UniqueHandle&) = delete;
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
   UniqueHandle& operator=(UniqueHandle&& other) noexcept {
     if (this != &other) reset(other.release());
     return *this;
@@ -26,20 +28,27 @@ class UniqueHandle {
   ~UniqueHandle() { reset(); }
 
   T get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
+  explicit operator bool() const { return handle_ != None(); }
   // For out-parameters of creating calls: frees what is held and hands out the slot.
   T* put() {
     reset();
     return &handle_;
   }
-  T release() { return std::exchange(handle_, nullptr); }
-  void reset(T handle = nullptr) {
-    if (handle_ != nullptr) Close{}(handle_);
+  T release() { return std::exchange(handle_, None()); }
+  void reset(T handle = None()) {
+    if (handle_ != None()) Close{}(handle_);
     handle_ = handle;
   }
 
  private:
-  T handle_ = nullptr;
+  static T None() {
+    if constexpr (requires { Close::invalid(); }) {
+      return Close::invalid();
+    } else {
+      return nullptr;
+    }
+  }
+  T handle_ = None();
 };
 
 namespace close {
