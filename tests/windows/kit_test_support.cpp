@@ -1,19 +1,14 @@
 #include "tests/windows/kit_test_support.h"
 
+#include "kit/resources.h"
+
 #include <algorithm>
 #include <array>
 
 namespace kit_test {
 namespace gp = Gdiplus;
 
-bool StartGdiplus() {
-  static const bool started = [] {
-    gp::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    return gp::GdiplusStartup(&token, &input, nullptr) == gp::Ok;
-  }();
-  return started;
-}
+bool StartGdiplus() { return kit::EnsureGdiplus(); }
 
 namespace {
 
