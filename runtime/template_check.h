@@ -5,10 +5,6 @@
 
 namespace rt {
 
-// The running module's RCDATA resource `id`: the bytes of a picture named in a template; empty when the
-// module has no such resource.
-Bytes ResourceBytes(int id);
-
 // Whether a window can be built from the template: a class name and a size; units with distinct ids
 // above 0, the window skin first and only there, each parent a frame made before it; and every picture
 // present as a resource.

@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "runtime/fatal.h"
 #include "runtime/runtime.h"
+#include "assets/carried.h"
 #include "runtime/template_check.h"
 #include "runtime/utf16.h"
 
@@ -160,7 +161,7 @@ kit::ControlArgs ToControlArgs(const UnitTemplate& unit, const std::wstring& tex
   args.font.bold = unit.font.bold;
   args.text_colour = unit.text_colour;
   for (std::size_t i = 0; i < args.pictures.size(); ++i) {
-    if (unit.pictures[i] != 0) args.pictures[i] = ResourceBytes(unit.pictures[i]);
+    if (unit.pictures[i] != 0) args.pictures[i] = CarriedResource(unit.pictures[i]);
   }
   if (unit.on_click) args.on_click = [handler = unit.on_click] { Invoke(handler); };
   args.input_mode = unit.input_mode;
@@ -193,16 +194,6 @@ LoadedWindow& LoadedOrFatal(const WindowTemplate& layout, std::string_view messa
 
 }  // namespace
 
-Bytes ResourceBytes(int id) {
-  const HMODULE module = GetModuleHandleW(nullptr);
-  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_RCDATA);
-  if (!found) return {};
-  const HGLOBAL loaded = LoadResource(module, found);
-  const void* data = loaded ? LockResource(loaded) : nullptr;
-  if (!data) return {};
-  return {static_cast<const std::uint8_t*>(data), SizeofResource(module, found)};
-}
-
 bool IsSoundTemplate(const WindowTemplate& layout) {
   if (!layout.class_name || !*layout.class_name || !layout.caption || layout.width <= 0 ||
       layout.height <= 0 || layout.position < 0 || layout.position > 3) {
@@ -219,7 +210,7 @@ bool IsSoundTemplate(const WindowTemplate& layout) {
     if (unit.parent != 0 && !frames.contains(unit.parent)) return false;  // a frame made before it
     if (unit.kind == UnitKind::ShapeFrame) frames.insert(unit.id);
     for (const int picture : unit.pictures) {
-      if (picture != 0 && ResourceBytes(picture).empty()) return false;
+      if (picture != 0 && CarriedResource(picture).empty()) return false;
     }
   }
   return true;

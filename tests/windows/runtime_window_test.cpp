@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "assets/carried.h"
 #include "runtime/runtime.h"
 #include "runtime/template_check.h"
 #include "runtime/utf16.h"
@@ -487,8 +488,8 @@ TEST(TemplateCheckTest, TheWindowNeedsAClassAndASize) {
 }
 
 TEST(TemplateCheckTest, FindsTheModulesPictures) {
-  EXPECT_EQ(rt::ResourceBytes(4001).size(), 26u);
-  EXPECT_TRUE(rt::ResourceBytes(4099).empty());
+  EXPECT_EQ(CarriedResource(4001).size(), 26u);
+  EXPECT_TRUE(CarriedResource(4099).empty());
 }
 
 }  // namespace
