@@ -165,11 +165,11 @@ struct DecodedPicture {
 };
 
 DecodedPicture* Decode(PictureBytes bytes) {
-  static std::map<std::vector<std::uint8_t>, std::unique_ptr<DecodedPicture>> decoded;
-  std::vector<std::uint8_t> key(bytes.begin(), bytes.end());
+  static std::map<std::string, std::unique_ptr<DecodedPicture>> decoded;
+  const std::string key(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (auto it = decoded.find(key); it != decoded.end()) return it->second.get();
   auto picture = std::make_unique<DecodedPicture>();
-  picture->stream.reset(SHCreateMemStream(key.data(), static_cast<UINT>(key.size())));
+  picture->stream.reset(SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
   if (!picture->stream) return nullptr;
   if (flat::GdipCreateBitmapFromStream(picture->stream.get(), picture->bitmap.put()) != gp::Ok) return nullptr;
   GUID time = kFrameDimensionTime;
@@ -178,7 +178,7 @@ DecodedPicture* Decode(PictureBytes bytes) {
     picture->frame_count = 1;
   }
   picture->delays = FrameDelays(picture->bitmap.get(), picture->frame_count);
-  return decoded.emplace(std::move(key), std::move(picture)).first->second.get();
+  return decoded.emplace(key, std::move(picture)).first->second.get();
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ bool BareShown() {
 template <class Ready>
 double TimeStart(const wchar_t* exe, const wchar_t* window_class, Ready ready) {
   std::wstring cmd = std::wstring(L"\"") + exe + L"\"";
-  STARTUPINFOW si{sizeof si};
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   const double start = Now();
   if (!CreateProcessW(exe, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;

@@ -8,7 +8,7 @@ namespace {
 using namespace apptest;
 
 TEST(CheckGameFolder, RefusesNoFolderAndEmptyTextWithANoticeOfThreeSeconds) {
-  for (const std::string field : {std::string(app::kNoFolderText), std::string()}) {
+  for (const std::string& field : {std::string(app::kNoFolderText), std::string()}) {
     SCOPED_TRACE(field);
     SetField(field);
     TitleWatch watch;
@@ -62,8 +62,11 @@ TEST(CheckGameFolder, NestedClicksBringTheTitleBackThreeSecondsAfterTheLast) {
   EXPECT_GE(took, 3990);
   EXPECT_LT(took, 4700);
   // The first notice's end wrote the title back only after the nested one had done so.
-  for (const auto& s : watch.seen())
-    if (s.text == app::kTitleText && s.at_ms > 0) EXPECT_GE(s.at_ms, 3900);
+  for (const auto& s : watch.seen()) {
+    if (s.text == app::kTitleText && s.at_ms > 0) {
+      EXPECT_GE(s.at_ms, 3900);
+    }
+  }
   EXPECT_EQ(Title(), app::kTitleText);
 }
 

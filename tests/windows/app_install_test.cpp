@@ -78,7 +78,9 @@ TEST(Modify, UnwritableFilesKeepTheirBytes) {
     std::optional<FileLock> lock;
     if (blocker == Blocker::LockArchive) lock.emplace(game.Archive());
     if (blocker == Blocker::LockList) lock.emplace(game.List());
-    if (lock) ASSERT_TRUE(lock->held());
+    if (lock) {
+      ASSERT_TRUE(lock->held());
+    }
     if (blocker == Blocker::ReadOnlyArchive) SetFileAttributesW(game.Archive().c_str(), FILE_ATTRIBUTE_READONLY);
     if (blocker == Blocker::ReadOnlyList) SetFileAttributesW(game.List().c_str(), FILE_ATTRIBUTE_READONLY);
     SetField(Utf8(game.root()));

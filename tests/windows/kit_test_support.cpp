@@ -185,7 +185,11 @@ int WineGdiTableEntries() {
   if constexpr (sizeof(void*) != 8) {
     return -1;
   } else {
+// GCC takes NtCurrentTeb's gs-relative read for a read through a null pointer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
     const auto* peb = reinterpret_cast<const std::uint8_t*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+#pragma GCC diagnostic pop
     const auto* table = *reinterpret_cast<const std::uint8_t* const*>(peb + 0xF8);
     if (table == nullptr) return -1;
     int live = 0;
