@@ -78,9 +78,16 @@ unique_gp_bitmap FitFrame(gp::GpImage* source, int width, int height, Fit fit) {
   const std::array<int, 4> sx{0, margin, sw - margin, sw}, sy{0, margin, sh - margin, sh};
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
-      if (!DrawPart(graphics.get(), source, attributes.get(), dx[column], dy[row],
-                    dx[column + 1] - dx[column], dy[row + 1] - dy[row], sx[column], sy[row],
-                    sx[column + 1] - sx[column], sy[row + 1] - sy[row])) {
+      const int slice_width = sx[column + 1] - sx[column], slice_height = sy[row + 1] - sy[row];
+      // Each slice is drawn as a picture of its own. Drawn as a rectangle of the whole picture, the
+      // filter reaches past the rectangle into the neighbouring slice (and Wine's GDI+ leaves the first
+      // column or row of the rectangle empty): one-pixel seams across the fitted material. Its own
+      // picture's mirrored edges give the filter only the slice's own pixels.
+      unique_gp_bitmap slice;
+      if (flat::GdipCloneBitmapAreaI(sx[column], sy[row], slice_width, slice_height, PixelFormat32bppARGB,
+                                     static_cast<gp::GpBitmap*>(source), slice.put()) != gp::Ok ||
+          !DrawPart(graphics.get(), slice.get(), attributes.get(), dx[column], dy[row],
+                    dx[column + 1] - dx[column], dy[row + 1] - dy[row], 0, 0, slice_width, slice_height)) {
         return {};
       }
     }

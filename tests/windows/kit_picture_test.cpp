@@ -1,10 +1,12 @@
 // Picture boxes: an animated GIF advances frame by frame on its own timer, each frame for its delay.
+// Skin materials fitted to their controls.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/resources.h"
 #include "tests/windows/kit_test_support.h"
 
 namespace {
@@ -78,6 +80,50 @@ TEST(AnimatedPicture, StillPictureHasOneFrameAndABadPictureIsRefused) {
       {.kind = kit::Kind::PictureBox, .id = 3, .width = 20, .height = 20, .pictures = {Span(garbage)}}));
   EXPECT_EQ(host->Placeholder(3), nullptr) << "a refused control leaves nothing behind";
   EXPECT_EQ(host->ActiveFrame(99), -1);
+}
+
+// The kit keeps a material's outer six pixels as its edges and corners. A material whose nine slices are
+// each one colour shows any pixel fitted from the wrong slice, or left out, at every size.
+TEST(FittedMaterial, EachSliceKeepsItsOwnColourWithoutSeams) {
+  constexpr int kSourceWidth = 212, kSourceHeight = 69, kEdge = 6;
+  const std::uint32_t colours[3][3] = {{0xFFC00000, 0xFF00C000, 0xFF0000C0},
+                                       {0xFFC0C000, 0xFF00C0C0, 0xFFC000C0},
+                                       {0xFF804020, 0xFF208040, 0xFF402080}};
+  const int source_columns[] = {0, kEdge, kSourceWidth - kEdge, kSourceWidth};
+  const int source_rows[] = {0, kEdge, kSourceHeight - kEdge, kSourceHeight};
+  const Bytes material = EncodePicture(kSourceWidth, kSourceHeight, [&](Gdiplus::Graphics& g) {
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) {
+        Gdiplus::SolidBrush brush{Gdiplus::Color(colours[row][column])};
+        g.FillRectangle(&brush, source_columns[column], source_rows[row],
+                        source_columns[column + 1] - source_columns[column],
+                        source_rows[row + 1] - source_rows[row]);
+      }
+    }
+  });
+  ASSERT_FALSE(material.empty());
+  const struct { int width, height; } sizes[] = {{385, 44}, {385, 170}, {32, 32}, {13, 13}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    const auto frames = kit::DecodeFitted(Span(material), size.width, size.height, kit::Fit::NineSlice);
+    ASSERT_EQ(frames.size(), 1u);
+    const int columns[] = {0, kEdge, size.width - kEdge, size.width};
+    const int rows[] = {0, kEdge, size.height - kEdge, size.height};
+    int wrong = 0;
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        const int row = y < rows[1] ? 0 : y < rows[2] ? 1 : 2;
+        const int column = x < columns[1] ? 0 : x < columns[2] ? 1 : 2;
+        Gdiplus::ARGB pixel = 0;
+        ASSERT_EQ(Gdiplus::DllExports::GdipBitmapGetPixel(frames[0].bitmap.get(), x, y, &pixel), Gdiplus::Ok);
+        if (pixel != colours[row][column] && wrong++ < 10) {
+          ADD_FAILURE() << "at " << x << ", " << y << ": " << std::hex << pixel << " instead of "
+                        << colours[row][column];
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 }  // namespace
