@@ -10,8 +10,10 @@ inline constexpr std::string_view kTitleText = "Tavrel怀旧界面UI";
 // What the folder field holds when no game folder is known.
 inline constexpr std::string_view kNoFolderText = "目录获取失败，请手动选择游戏目录";
 inline constexpr std::string_view kNoticeText = "请先选择游戏目录";
-inline constexpr std::string_view kModifyFailedText = "修改失败，请检查游戏目录";
-inline constexpr std::string_view kRestoreFailedText = "还原失败，请检查游戏目录";
+// Shown in the title's place when a file could not be written: short enough for the title label's
+// one line.
+inline constexpr std::string_view kModifyFailedText = "修改失败，请检查目录";
+inline constexpr std::string_view kRestoreFailedText = "还原失败，请检查目录";
 inline constexpr int kNoticeMs = 3000;
 inline constexpr std::string_view kBrowserTitle = "英雄联盟游戏目录";
 

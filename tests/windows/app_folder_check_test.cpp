@@ -1,7 +1,13 @@
-// The folder check in front of Modify and Restore: its notice, how long it stays, and nesting.
+// The folder check in front of Modify and Restore: its notice, how long it stays, and nesting; and the
+// failure notices, which take the title's place on one line like it.
+#include <algorithm>
+
 #include "app/handlers.h"
 #include "app/texts.h"
+#include "kit/resources.h"
+#include "runtime/utf16.h"
 #include "tests/windows/app_test_support.h"
+#include "tests/windows/kit_test_support.h"
 
 namespace {
 
@@ -68,6 +74,70 @@ TEST(CheckGameFolder, NestedClicksBringTheTitleBackThreeSecondsAfterTheLast) {
     }
   }
   EXPECT_EQ(Title(), app::kTitleText);
+}
+
+void SetTitleText(std::string_view text) {
+  rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::标签EX1), text);
+}
+
+const rt::UnitTemplate& TitleLabel() {
+  const auto& units = app::kMainWindow.units;
+  return *std::find_if(units.begin(), units.end(),
+                       [](const rt::UnitTemplate& unit) { return unit.id == app::Id(app::Unit::标签EX1); });
+}
+
+// The rows of the title label's area in which the window's picture differs between two texts.
+std::pair<int, int> InkRows(kit::Host& host, const RECT& label, const std::string& text) {
+  SetTitleText("");
+  const kit_test::Copy32 empty(host);
+  SetTitleText(text);
+  const kit_test::Copy32 written(host);
+  int top = label.bottom, bottom = label.top;
+  for (int y = label.top; y < label.bottom; ++y) {
+    for (int x = label.left; x < label.right; ++x) {
+      if (empty.at(x, y) != written.at(x, y)) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+      }
+    }
+  }
+  return {top, bottom};
+}
+
+TEST(FailureNotices, FitTheTitleLabelOnOneLine) {
+  const rt::UnitTemplate& title = TitleLabel();
+  const std::wstring face = rt::Widen(title.font.face);
+  kit::FontCache fonts;
+  Gdiplus::GpFont* font = fonts.Get({face.c_str(), title.font.size_px, title.font.bold});
+  ASSERT_NE(font, nullptr);
+  kit::Host* host = kit::Host::From(rt::GetWindowHandle(app::kMainWindow, rt::kWindowItself));
+  ASSERT_NE(host, nullptr);
+  namespace flat = Gdiplus::DllExports;
+  Gdiplus::GpGraphics* graphics = host->scene_graphics();
+  Gdiplus::REAL line_height = 0;
+  ASSERT_EQ(flat::GdipGetFontHeight(font, graphics, &line_height), Gdiplus::Ok);
+  Gdiplus::GpStringFormat* typographic = nullptr;  // owned by GDI+
+  ASSERT_EQ(flat::GdipStringFormatGetGenericTypographic(&typographic), Gdiplus::Ok);
+  // In window coordinates: the title bar's frame starts at 1, 1.
+  const RECT label{1 + title.x, 1 + title.y, 1 + title.x + title.width, 1 + title.y + title.height};
+
+  for (const std::string_view notice : {app::kModifyFailedText, app::kRestoreFailedText}) {
+    SCOPED_TRACE(std::string(notice));
+    const std::wstring wide = rt::Widen(notice);
+    const Gdiplus::RectF unbounded(0, 0, 1.0e4f, 1.0e4f);
+    Gdiplus::RectF box;
+    flat::GdipSetTextRenderingHint(graphics, Gdiplus::TextRenderingHintAntiAlias);
+    ASSERT_EQ(flat::GdipMeasureString(graphics, wide.c_str(), static_cast<INT>(wide.size()), font, &unbounded,
+                                      typographic, &box, nullptr, nullptr),
+              Gdiplus::Ok);
+    EXPECT_LE(box.Width, static_cast<Gdiplus::REAL>(title.width));
+    // On screen: the text's ink is no taller than one line of the font.
+    const auto [top, bottom] = InkRows(*host, label, std::string(notice));
+    ASSERT_LT(top, bottom) << "the notice drew nothing";
+    EXPECT_LT(static_cast<Gdiplus::REAL>(bottom - top), line_height)
+        << "ink from row " << top << " to " << bottom;
+  }
+  SetTitleText(app::kTitleText);
 }
 
 }  // namespace
