@@ -222,9 +222,8 @@ class HostImpl final : public Host {
     }
     if (source == nullptr) return;  // a window without size has nothing to show
     if (layered_) {
-      RECT rect{};
-      GetWindowRect(window_, &rect);
-      SIZE size{rect.right - rect.left, rect.bottom - rect.top};
+      // The host's own size, not the window's rectangle: a minimised window's rectangle is its icon's.
+      SIZE size{width_, height_};
       POINT origin{0, 0};
       BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity_, AC_SRC_ALPHA};
       WindowDc screen(window_);
@@ -252,10 +251,9 @@ class HostImpl final : public Host {
       InvalidateRect(window_, nullptr, FALSE);
       UpdateWindow(window_);
     }
-    RECT rect{};
-    if (!GetWindowRect(window_, &rect)) return;
-    unique_hrgn region(CreateRoundRectRgn(0, 0, rect.right - rect.left + 1, rect.bottom - rect.top + 1,
-                                          corner_radius_ + 1, corner_radius_ + 1));
+    // The host's own size again: a region cut to a minimised window's icon would clip the restored window.
+    unique_hrgn region(
+        CreateRoundRectRgn(0, 0, width_ + 1, height_ + 1, corner_radius_ + 1, corner_radius_ + 1));
     // The window owns the region once SetWindowRgn has taken it.
     if (region && SetWindowRgn(window_, region.get(), TRUE) != 0) region.release();
   }

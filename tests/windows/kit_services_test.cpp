@@ -164,6 +164,26 @@ TEST_F(KitHost, LayeredSwitchSetsStyleAndRoundedRegion) {
   EXPECT_EQ(pushes_.size(), 1u) << "off again does nothing";
 }
 
+// Minimised while the effect runs, the window's rectangle is only its icon's: the switch back still
+// gives the window a region of its whole size, so that all of it shows once it is restored.
+TEST_F(KitHost, MinimisedDuringTheLayeredSwitchKeepsItsWholeRegion) {
+  HWND window = window_.get();
+  ShowWindow(window, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(window));
+  exui_chuangkouzhifenceng_kuozhanjiekou(window, TRUE);
+  exui_chuangkoushuaxinxianshi_kuozhanjiekou(window);
+  exui_chuangkouzhifenceng_kuozhanjiekou(window, FALSE);
+  ShowWindow(window, SW_RESTORE);
+  ASSERT_FALSE(IsIconic(window));
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(window, region), ERROR);
+  RECT box{};
+  GetRgnBox(region, &box);
+  DeleteObject(region);
+  EXPECT_EQ(box.right - box.left, kWidth);
+  EXPECT_EQ(box.bottom - box.top, kHeight);
+}
+
 TEST_F(KitHost, PushShowsTheTemporarySourceUntilItIsCleared) {
   HWND window = window_.get();
   HDC scene = exui_chuangkouquhuancundc_kuozhanjiekou(window);
