@@ -71,7 +71,49 @@ press_escape() {
   xdotool key Escape
 }
 
-screenshot() { import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" "$ARTIFACTS/$1"; }
+screenshot() { import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$ARTIFACTS/$1"; }
+
+# The pointer away from the window: a control under it would show its mouse-over face.
+pointer_away() { xdotool mousemove --sync 0 0; }
+
+# What moves on its own and is not compared: the animated picture in the title bar's corner, a ring
+# around the still title picture drawn over its middle. No caret shows: nothing gives the folder field
+# the focus before a screenshot.
+ANIMATION_MASKS=(1,1,45,5 1,41,45,5 1,6,5,35 41,6,5,35)
+
+# check_picture SHOT [REFERENCE]: the screenshot SHOT against tests/e2e/reference/REFERENCE (by default
+# of the same name). With QUENDRIX_REFRESH_REFERENCE=1 a screenshot of the reference's own name becomes
+# the reference instead: look at it before committing it.
+check_picture() {
+  local name=${2:-$1}
+  if [ "${QUENDRIX_REFRESH_REFERENCE:-}" = 1 ] && [ "$1" = "$name" ]; then
+    cp "$ARTIFACTS/$1" "$here/reference/$name"
+    echo "reference refreshed: $here/reference/$name"
+    return
+  fi
+  "$here/compare_picture.sh" "$ARTIFACTS/$1" "$here/reference/$name" "$ARTIFACTS/${1%.png}.diff.png" \
+    "${ANIMATION_MASKS[@]}" || fail "$1 differs from the reference $name"
+}
+
+# The window's size and its region's, both the whole window once it is shown.
+check_whole_window() {
+  local width height shown minimised
+  read -r _ _ width height _ shown minimised _ < <(probe window 1000)
+  [ "$shown $minimised" = "1 0" ] || fail "$1: visible $shown, minimised $minimised"
+  [ "${width}x$height" = 387x262 ] || fail "$1: window ${width}x$height"
+  [ "$(probe region)" = "387 262" ] || fail "$1: region $(probe region)"
+}
+
+# field_refuses WHAT KEYS...: the keys reach the focused folder field and leave its text as it was.
+field_refuses() {
+  local what=$1
+  shift
+  xdotool key --delay 30 "$@"
+  sleep 0.2
+  local now
+  now=$(probe text $FOLDER_FIELD)
+  [ "$now" = "$NO_FOLDER" ] || refused_wrong+=("$what: '$now'")
+}
 
 make_game_folder() {  # a game folder with the stock list
   mkdir -p "$work/game/Game"
@@ -94,6 +136,7 @@ modify_then_restore() {
 case $scenario in
   window)
     clear_registry
+    pointer_away
     start_app
     [ "$win_x $win_y $win_w $win_h" = "489 253 387 262" ] || fail "window at $win_x $win_y ${win_w}x$win_h"
     [ "$topmost" = 1 ] || fail "not topmost"
@@ -101,6 +144,16 @@ case $scenario in
     probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "folder field: '$(probe text $FOLDER_FIELD)'"
     sleep 0.3
     screenshot main_window.png
+    check_picture main_window.png
+    # The folder field is read-only for the user: keys and paste arrive and change nothing.
+    probe set-clipboard 'D:\Games\LOL' || fail "could not fill the clipboard"
+    click 200 68
+    refused_wrong=()
+    field_refuses typing a b c
+    field_refuses Backspace End BackSpace
+    field_refuses Delete Home Delete
+    field_refuses paste ctrl+v
+    [ ${#refused_wrong[@]} -eq 0 ] || fail "the folder field took input: ${refused_wrong[*]}"
     # Modify without a folder: only the notice, for three seconds.
     click 85 231
     probe wait-text $TITLE_LABEL '请先选择游戏目录' 2000 || fail "no notice: '$(probe text $TITLE_LABEL)'"
@@ -147,6 +200,29 @@ case $scenario in
       sleep 0.1
     done
     [ "$iconic" = 1 ] || fail "not minimised"
+    pointer_away
+    probe restore || fail "not restored"
+    check_whole_window "restored"
+    ;;
+  minimise-during-show)
+    # Minimised the way the taskbar does it, inside the opening animation; the start-up's own show at
+    # its end brings the window back.
+    clear_registry
+    pointer_away
+    probe minimise-at-show $FOLDER_FIELD 15000 >"$work/at-minimise" &
+    minimiser=$!
+    (cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
+    app_pid=$!
+    wait "$minimiser" || fail "the window was not minimised"
+    field=$(tr -d '\r' <"$work/at-minimise")
+    [ -z "$field" ] || fail "minimised only after the start-up had filled the field: '$field'"
+    probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "start-up did not finish"
+    read -r win_x win_y win_w win_h _ _ iconic _ < <(probe window 1000)
+    [ "$iconic" = 0 ] || probe restore || fail "not restored"
+    sleep 0.3
+    check_whole_window "after the start-up"
+    screenshot restored_window.png
+    check_picture restored_window.png main_window.png
     ;;
   escape-during-show)
     clear_registry

@@ -6,9 +6,15 @@
 //   probe wait-text ID TEXT [ms]      exit 0 once the control's text equals TEXT (UTF-8), else 1
 //   probe wait-gone [ms]              exit 0 once no Quendrix window exists, else 1
 //   probe dialog [ms]                 prints the title of a dialog box of the Quendrix process
+//   probe region                      prints the width and height of the window's region, or "none"
+//   probe minimise-at-show ID [ms]    once the window shows, asks it to minimise as the taskbar does;
+//                                     prints the text control ID had when the window was minimised
+//   probe restore                     asks the window to restore as the taskbar does
+//   probe set-clipboard TEXT          puts TEXT on the clipboard
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -79,8 +85,9 @@ int wmain(int argc, wchar_t** argv) {
     GetWindowRect(w, &r);
     const LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
     char line[128];
-    std::snprintf(line, sizeof line, "%ld %ld %ld %ld %d %d %d ", r.left, r.top, r.right - r.left, r.bottom - r.top,
-                  (ex & WS_EX_TOPMOST) ? 1 : 0, IsWindowVisible(w) ? 1 : 0, IsIconic(w) ? 1 : 0);
+    std::snprintf(line, sizeof line, "%ld %ld %ld %ld %d %d %d ", r.left, r.top, r.right - r.left,
+                  r.bottom - r.top, (ex & WS_EX_TOPMOST) ? 1 : 0, IsWindowVisible(w) ? 1 : 0,
+                  IsIconic(w) ? 1 : 0);
     Print(line + Narrow(TextOf(w)));
     return 0;
   }
@@ -103,6 +110,52 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (cmd == L"wait-gone") {
     return WaitFor(argc > 2 ? _wtoi(argv[2]) : 10000, [] { return MainWindow() == nullptr; }) ? 0 : 1;
+  }
+  if (cmd == L"region") {
+    HWND w = MainWindow();
+    if (!w) return 1;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    RECT box{};
+    const bool has_region = GetWindowRgn(w, region) != ERROR && GetRgnBox(region, &box) != ERROR;
+    DeleteObject(region);
+    Print(has_region ? std::to_string(box.right - box.left) + " " + std::to_string(box.bottom - box.top)
+                     : "none");
+    return 0;
+  }
+  if (cmd == L"minimise-at-show" && argc > 2) {
+    const int id = _wtoi(argv[2]);
+    const int timeout_ms = argc > 3 ? _wtoi(argv[3]) : 15000;
+    HWND w = nullptr;
+    // Polled without pause: the opening lasts a fraction of a second.
+    const DWORD start = GetTickCount();
+    while (!((w = MainWindow()) != nullptr && IsWindowVisible(w))) {
+      if (static_cast<int>(GetTickCount() - start) >= timeout_ms) return 1;
+      Sleep(0);
+    }
+    PostMessageW(w, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    if (!WaitFor(5000, [&] { return IsIconic(w) != FALSE; })) return 1;
+    HWND c = GetDlgItem(w, id);
+    Print(c ? Narrow(TextOf(c)) : std::string());
+    return 0;
+  }
+  if (cmd == L"restore") {
+    HWND w = MainWindow();
+    if (!w) return 1;
+    PostMessageW(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+    return WaitFor(5000, [&] { return !IsIconic(w); }) ? 0 : 1;
+  }
+  if (cmd == L"set-clipboard" && argc > 2) {
+    const std::wstring text = argv[2];
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (!memory) return 1;
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    if (!OpenClipboard(nullptr)) return 1;
+    EmptyClipboard();
+    const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    if (!set) GlobalFree(memory);
+    return set ? 0 : 1;
   }
   if (cmd == L"dialog") {
     HWND w = MainWindow();
