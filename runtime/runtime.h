@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -73,6 +74,9 @@ std::string BrowseForFolder(std::string_view title, bool include_files);
 // The bytes are played where they lie, so they must outlive the sound (carried resources do). No audio
 // device or data it cannot play: silence.
 void PlaySoundData(Bytes wav);
+// Test hook: called on the caller's thread with the bytes of every PlaySoundData, before they play.
+// An empty function (the default) removes it.
+void SetSoundObserver(std::function<void(Bytes wav)> observer);
 
 // Files. Names are UTF-8 paths.
 // Writes the parts in order into a temporary file beside the target, then puts it in the target's place

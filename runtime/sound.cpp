@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -145,11 +146,19 @@ void PlayerSet::StopAll() {
   players_.clear();
 }
 
+std::function<void(Bytes)>& SoundObserver() {
+  static std::function<void(Bytes)> observer;
+  return observer;
+}
+
 }  // namespace
 
 void PlaySoundData(Bytes wav) {
+  if (SoundObserver()) SoundObserver()(wav);
   if (auto wave = ParseWave(wav)) Players().Start(std::move(*wave));
 }
+
+void SetSoundObserver(std::function<void(Bytes wav)> observer) { SoundObserver() = std::move(observer); }
 
 void StopAllSounds() { Players().StopAll(); }
 
