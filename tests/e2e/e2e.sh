@@ -217,8 +217,9 @@ case $scenario in
     field=$(tr -d '\r' <"$work/at-minimise")
     [ -z "$field" ] || fail "minimised only after the start-up had filled the field: '$field'"
     probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "start-up did not finish"
-    read -r win_x win_y win_w win_h _ _ iconic _ < <(probe window 1000)
+    read -r _ _ _ _ _ _ iconic _ < <(probe window 1000)
     [ "$iconic" = 0 ] || probe restore || fail "not restored"
+    read -r win_x win_y win_w win_h _ < <(probe window 1000)
     sleep 0.3
     check_whole_window "after the start-up"
     screenshot restored_window.png

@@ -85,9 +85,8 @@ int wmain(int argc, wchar_t** argv) {
     GetWindowRect(w, &r);
     const LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
     char line[128];
-    std::snprintf(line, sizeof line, "%ld %ld %ld %ld %d %d %d ", r.left, r.top, r.right - r.left,
-                  r.bottom - r.top, (ex & WS_EX_TOPMOST) ? 1 : 0, IsWindowVisible(w) ? 1 : 0,
-                  IsIconic(w) ? 1 : 0);
+    std::snprintf(line, sizeof line, "%ld %ld %ld %ld %d %d %d ", r.left, r.top, r.right - r.left, r.bottom - r.top,
+                  (ex & WS_EX_TOPMOST) ? 1 : 0, IsWindowVisible(w) ? 1 : 0, IsIconic(w) ? 1 : 0);
     Print(line + Narrow(TextOf(w)));
     return 0;
   }
