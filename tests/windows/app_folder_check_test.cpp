@@ -80,10 +80,10 @@ void SetTitleText(std::string_view text) {
   rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::标签EX1), text);
 }
 
-const rt::UnitTemplate& TitleLabel() {
+const rt::UnitTemplate& Unit(app::Unit id) {
   const auto& units = app::kMainWindow.units;
   return *std::find_if(units.begin(), units.end(),
-                       [](const rt::UnitTemplate& unit) { return unit.id == app::Id(app::Unit::标签EX1); });
+                       [id](const rt::UnitTemplate& unit) { return unit.id == app::Id(id); });
 }
 
 // The rows of the title label's area in which the window's picture differs between two texts.
@@ -105,7 +105,9 @@ std::pair<int, int> InkRows(kit::Host& host, const RECT& label, const std::strin
 }
 
 TEST(FailureNotices, FitTheTitleLabelOnOneLine) {
-  const rt::UnitTemplate& title = TitleLabel();
+  const rt::UnitTemplate& title = Unit(app::Unit::标签EX1);
+  const rt::UnitTemplate& title_bar = Unit(app::Unit::外形框EX1);
+  ASSERT_EQ(title.parent, title_bar.id);
   const std::wstring face = rt::Widen(title.font.face);
   kit::FontCache fonts;
   Gdiplus::GpFont* font = fonts.Get({face.c_str(), title.font.size_px, title.font.bold});
@@ -118,8 +120,8 @@ TEST(FailureNotices, FitTheTitleLabelOnOneLine) {
   ASSERT_EQ(flat::GdipGetFontHeight(font, graphics, &line_height), Gdiplus::Ok);
   Gdiplus::GpStringFormat* typographic = nullptr;  // owned by GDI+
   ASSERT_EQ(flat::GdipStringFormatGetGenericTypographic(&typographic), Gdiplus::Ok);
-  // In window coordinates: the title bar's frame starts at 1, 1.
-  const RECT label{1 + title.x, 1 + title.y, 1 + title.x + title.width, 1 + title.y + title.height};
+  const RECT label{title_bar.x + title.x, title_bar.y + title.y, title_bar.x + title.x + title.width,
+                   title_bar.y + title.y + title.height};
 
   for (const std::string_view notice : {app::kModifyFailedText, app::kRestoreFailedText}) {
     SCOPED_TRACE(std::string(notice));
@@ -131,7 +133,7 @@ TEST(FailureNotices, FitTheTitleLabelOnOneLine) {
                                       typographic, &box, nullptr, nullptr),
               Gdiplus::Ok);
     EXPECT_LE(box.Width, static_cast<Gdiplus::REAL>(title.width));
-    // On screen: the text's ink is no taller than one line of the font.
+    // In the window's picture, which is what the screen shows: no taller than one line of the font.
     const auto [top, bottom] = InkRows(*host, label, std::string(notice));
     ASSERT_LT(top, bottom) << "the notice drew nothing";
     EXPECT_LT(static_cast<Gdiplus::REAL>(bottom - top), line_height)
