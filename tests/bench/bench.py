@@ -2,7 +2,10 @@
 """Runs every benchmark under the checkout's Wine session and prints one table (`make bench`).
 
 Each figure stands beside its floor measured in the same run, the ratio or difference, and its bar. Every
-figure is a median; the spread is the smallest and the largest of the repetitions it is the median of.
+figure is a median, followed by the smallest and the largest of the repetitions it is the median of. A
+figure and its floor are measured in turn, round by round; the ratio or difference is taken round by round
+(each pair ran close together, so a machine that speeds up or slows down moves both) and its median is the
+one the bar judges.
 
 Idle CPU is read from /proc/<pid>/stat of the Wine process (user + system time of all its threads), not
 from GetProcessTimes: Wine 8 answers GetProcessTimes with the calling process's own times whatever process
@@ -23,14 +26,23 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 SESSION = ROOT / "tools" / "wine-session.sh"
 STATE = pathlib.Path(os.environ.get("QUENDRIX_WINE_DIR", ROOT / "build" / "wine")).resolve()
 
+# ALSA's null device as the sound output, as the tests have it: Modify and Restore play their sounds
+# through a device, as on a computer with a sound card, instead of failing to find one.
+NULL_AUDIO = ROOT / "tests" / "windows" / "null_audio.conf"
+ENV = {**os.environ, "ALSA_CONFIG_PATH": f"/usr/share/alsa/alsa.conf:{NULL_AUDIO}"}
+
 IDLE_SECONDS = 20  # the idle bar is defined over this many seconds
 IDLE_SETTLE_SECONDS = 3  # after the window has appeared: start-up is over well before
 
-# Modify and Restore stay where they are: medians measured on this machine when the bars were set.
-MODIFY_SHORT_MS = 0
-RESTORE_SHORT_MS = 0
-MODIFY_LONG_MS = 0
-RESTORE_LONG_MS = 0
+# Modify and Restore stay where they are: their bars are the medians measured when the bars were set
+# (Modify on the 10 MB list may take twice its figure then).
+INSTALL_LISTS = {"32-line": "32-line list", "10MB": "10 MB list"}
+INSTALL_BARS_MS = {
+    ("modify", "32-line"): 0,
+    ("restore", "32-line"): 0,
+    ("modify", "10MB"): 2 * 0,
+    ("restore", "10MB"): 0,
+}
 
 
 def windows_path(path):
@@ -38,8 +50,8 @@ def windows_path(path):
 
 
 def run_windows(exe, *args):
-    """Runs a Windows program in the session; returns its records (tab-separated lines) and its notes."""
-    done = subprocess.run([str(SESSION), "exec", str(exe), *args], capture_output=True, text=True)
+    """Runs a Windows program in the session; returns its records (record.h) and its notes."""
+    done = subprocess.run([str(SESSION), "exec", str(exe), *args], capture_output=True, text=True, env=ENV)
     if done.returncode != 0:
         sys.exit(f"{exe.name} failed ({done.returncode}):\n{done.stdout}{done.stderr}")
     records, notes = {}, []
@@ -47,13 +59,9 @@ def run_windows(exe, *args):
         if line.startswith("#"):
             notes.append(line[1:].strip())
         elif line.strip():
-            *key, median, low, high = line.split("\t")
-            records[tuple(key)] = (float(median), float(low), float(high))
+            what, who, *values = line.split("\t")
+            records[(what, who)] = [float(v) for v in values]
     return records, notes
-
-
-def summary(values):
-    return (statistics.median(values), min(values), max(values))
 
 
 def cpu_seconds(pid):
@@ -100,7 +108,7 @@ def wait_for_window(display, timeout=20):
         found = subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^Quendrix$"],
             capture_output=True,
-            env={**os.environ, "DISPLAY": display},
+            env={**ENV, "DISPLAY": display},
         )
         if found.stdout.strip():
             return
@@ -111,7 +119,7 @@ def wait_for_window(display, timeout=20):
 def idle_once(exe, display, wineserver, xvfb):
     """Per cent of a core used by the program, the wineserver and Xvfb over IDLE_SECONDS, window open."""
     launcher = subprocess.Popen(
-        [str(SESSION), "exec", str(exe)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL
+        [str(SESSION), "exec", str(exe)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=ENV
     )
     pid = child_named(launcher.pid, exe.name)
     try:
@@ -128,28 +136,37 @@ def idle_once(exe, display, wineserver, xvfb):
 
 
 def stripped(exe):
+    """No symbol table and no debugging sections, by objdump's reading of the file's flags."""
     flags = subprocess.run(["x86_64-w64-mingw32-objdump", "-f", str(exe)], capture_output=True, text=True)
     return flags.returncode == 0 and not re.search(r"HAS_SYMS|HAS_DEBUG", flags.stdout)
+
+
+def spread(values, digits, sign=""):
+    def number(v):
+        return f"{v:{sign}.{digits}f}"
+
+    return f"{number(statistics.median(values))} ({number(min(values))}–{number(max(values))})"
 
 
 class Table:
     def __init__(self):
         self.rows = []
 
-    def add(self, figure, value, floor=None, compare=None, bar="", met=None, digits=1):
-        """compare: 'diff' or 'ratio' of the medians; met: None where there is no bar."""
-        def fmt(s):
-            return f"{s[0]:.{digits}f} ({s[1]:.{digits}f}–{s[2]:.{digits}f})" if s else "—"
+    def add(self, figure, values, floor=None, compare=None, bar=None, digits=1):
+        """compare: "diff" or "ratio", taken round by round against the floor; bar: (its text, a test given
+        the median figure and the median comparison)."""
+        versus, compared = "—", None
+        if compare == "diff":
+            pairs = [v - f for v, f in zip(values, floor)]
+            versus, compared = spread(pairs, digits, "+"), statistics.median(pairs)
+        elif compare == "ratio":
+            pairs = [v / f for v, f in zip(values, floor)]
+            versus, compared = spread(pairs, 3), statistics.median(pairs)
+        verdict = "—" if bar is None else ("yes" if bar[1](statistics.median(values), compared) else "NO")
+        floor_text = spread(floor, digits) if floor else "—"
+        self.rows.append((figure, spread(values, digits), floor_text, versus, bar[0] if bar else "", verdict))
 
-        versus = "—"
-        if floor and compare == "diff":
-            versus = f"{value[0] - floor[0]:+.{digits}f}"
-        elif floor and compare == "ratio":
-            versus = f"{value[0] / floor[0]:.3f}×"
-        verdict = "—" if met is None else ("yes" if met else "NO")
-        self.rows.append((figure, fmt(value), fmt(floor), versus, bar, verdict))
-
-    def note_row(self, figure, value, bar, met):
+    def add_plain(self, figure, value, bar, met):
         self.rows.append((figure, value, "—", "—", bar, "yes" if met else "NO"))
 
     def print(self):
@@ -185,14 +202,14 @@ def main():
         *(windows_path(bench / f"{f}.exe") for f in floors),
     )
 
-    print(f"idle: {args.idle_rounds} rounds of {IDLE_SECONDS} s, bare window and Quendrix ...", file=sys.stderr)
+    print(f"idle: {args.idle_rounds} rounds of {IDLE_SECONDS} s each ...", file=sys.stderr)
     idle = {"bare": [], "quendrix": []}
     for _ in range(args.idle_rounds):
         idle["bare"].append(idle_once(bench / "bare_window.exe", display, wineserver, xvfb))
         idle["quendrix"].append(idle_once(quendrix, display, wineserver, xvfb))
 
     def idle_figure(who, column):
-        return summary([sample[column] for sample in idle[who]])
+        return [sample[column] for sample in idle[who]]
 
     print("zoom-fade frames ...", file=sys.stderr)
     effect, effect_notes = run_windows(bench / "effect_bench.exe")
@@ -201,40 +218,72 @@ def main():
     load_after = os.getloadavg()
 
     table = Table()
-    app_start, zoom = startup[("startup", "Quendrix.exe")], startup[("startup", "zoom_floor.exe")]
-    table.add("start-up to idle, field filled (ms)", app_start, zoom, "diff", "≤ floor + 100",
-              app_start[0] <= zoom[0] + 100)
-    for name, what in [("bare_window", "bare window"), ("gdiplus_floor", "… after GDI+ started"),
-                       ("font_floor", "… and one GDI+ font")]:
-        table.add(f"  start-up floor step: {what} (ms)", startup[("startup", f"{name}.exe")])
-    cpu = idle_figure("quendrix", 0)
-    table.add(f"idle CPU over {IDLE_SECONDS} s, animation running (% of a core)", cpu, idle_figure("bare", 0),
-              "diff", "≤ 1.0", cpu[0] <= 1.0, digits=2)
-    table.add("  wineserver meanwhile (% of a core)", idle_figure("quendrix", 1), idle_figure("bare", 1), "diff",
-              digits=2)
-    table.add("  Xvfb meanwhile (% of a core)", idle_figure("quendrix", 2), idle_figure("bare", 2), "diff",
-              digits=2)
-    frame, frame_floor = effect[("frame", "effect")], effect[("frame", "floor")]
-    table.add("zoom-fade frame (µs)", frame, frame_floor, "ratio", "≤ 1.15× floor",
-              frame[0] <= 1.15 * frame_floor[0])
-    table.add("  frame floor with dispatch and 0 ms sleep (µs)", effect[("frame", "floor+dispatch")],
-              frame_floor, "ratio")
-    table.add("  whole show animation, 13 × 10 ms pauses (ms)", effect[("animation", "effect")],
-              effect[("animation", "floor")], "ratio")
-    for key, label, bar in [
-        (("modify", "32-line"), "Modify, 32-line list (ms)", MODIFY_SHORT_MS),
-        (("restore", "32-line"), "Restore, 32-line list (ms)", RESTORE_SHORT_MS),
-        (("modify", "10MB"), "Modify, 10 MB list (ms)", 2 * MODIFY_LONG_MS),
-        (("restore", "10MB"), "Restore, 10 MB list (ms)", RESTORE_LONG_MS),
+    table.add(
+        "start-up to idle, field filled (ms)",
+        startup[("startup", "Quendrix.exe")],
+        startup[("startup", "zoom_floor.exe")],
+        "diff",
+        ("≤ floor + 100", lambda _, difference: difference <= 100),
+    )
+    for name, what in [
+        ("bare_window", "bare window"),
+        ("gdiplus_floor", "… after GDI+ started"),
+        ("font_floor", "… and one GDI+ font"),
     ]:
-        table.add(label, install[key], bar=f"≤ {bar:g}", met=install[key][0] <= bar, digits=2)
+        table.add(f"  start-up floor step: {what} (ms)", startup[("startup", f"{name}.exe")])
+    table.add(
+        f"idle CPU over {IDLE_SECONDS} s, animation running (% of a core)",
+        idle_figure("quendrix", 0),
+        idle_figure("bare", 0),
+        "diff",
+        ("≤ 1.0", lambda cpu, _: cpu <= 1.0),
+        digits=2,
+    )
+    for column, who in [(1, "wineserver"), (2, "Xvfb")]:
+        table.add(
+            f"  {who} meanwhile (% of a core)",
+            idle_figure("quendrix", column),
+            idle_figure("bare", column),
+            "diff",
+            digits=2,
+        )
+    frame_floor = effect[("frame", "floor")]
+    table.add(
+        "zoom-fade frame (µs)",
+        effect[("frame", "effect")],
+        frame_floor,
+        "ratio",
+        ("≤ 1.15× floor", lambda _, ratio: ratio <= 1.15),
+    )
+    table.add(
+        "  frame floor with dispatch and 0 ms sleep (µs)",
+        effect[("frame", "floor+dispatch")],
+        frame_floor,
+        "ratio",
+    )
+    table.add(
+        "  whole show animation, 13 × 10 ms pauses (ms)",
+        effect[("animation", "effect")],
+        effect[("animation", "floor")],
+        "ratio",
+    )
+    for (action, size), limit in INSTALL_BARS_MS.items():
+        table.add(
+            f"{action.capitalize()}, {INSTALL_LISTS[size]} (ms)",
+            install[(action, size)],
+            bar=(f"≤ {limit:g}", lambda ms, _, limit=limit: ms <= limit),
+            digits=2,
+        )
     for config in (win64, win32):
         exe = config / "app" / "Quendrix.exe"
         size = f"{exe.stat().st_size / 1024:.0f}" if exe.exists() else "not built"
-        table.note_row(f"release Quendrix.exe, {config.name} (KB)", size, "stripped", exe.exists() and stripped(exe))
+        met = exe.exists() and stripped(exe)
+        table.add_plain(f"release Quendrix.exe, {config.name} (KB)", size, "stripped", met)
 
-    print(f"Quendrix benchmarks, {started}, {os.cpu_count()} cores; load average "
-          f"{load_before[0]:.2f} before, {load_after[0]:.2f} after")
+    print(
+        f"Quendrix benchmarks, {started}, {os.cpu_count()} cores; "
+        f"load average {load_before[0]:.2f} before, {load_after[0]:.2f} after"
+    )
     table.print()
     for note in effect_notes:
         print(f"note (zoom-fade): {note}")

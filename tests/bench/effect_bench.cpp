@@ -3,9 +3,8 @@
 // frame rectangles, with no kit and no driver around them. Also counts what is allocated per frame.
 // Not a test: run by hand or by `make bench`.
 //
-// Prints tab-separated records: "frame" or "animation", "effect" or a floor's name, then the median, the
-// smallest and the largest of the per-round figures (microseconds for a frame, milliseconds for a whole
-// animation). Lines that begin with "#" are notes.
+// Prints records (record.h): "frame", "effect" or a floor's name, and the median frame of each round in
+// microseconds; "animation", "effect" or "floor", and each whole animation in milliseconds.
 #include <windows.h>
 // gdiplus.h needs IStream and PROPID, which WIN32_LEAN_AND_MEAN leaves out.
 #include <objidl.h>
@@ -22,6 +21,7 @@
 #include "effects/zoom_fade_plan.h"
 #include "kit/exui.h"
 #include "kit/kit.h"
+#include "tests/bench/record.h"
 #include "tests/windows/kit_test_support.h"
 
 // Every malloc, calloc and realloc of this program's own code and its static libraries (operator new
@@ -69,12 +69,6 @@ double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
-}
-
-void PrintRecord(const char* what, const char* who, const std::vector<double>& per_round, double scale) {
-  const auto [low, high] = std::minmax_element(per_round.begin(), per_round.end());
-  std::printf("%s\t%s\t%.1f\t%.1f\t%.1f\n", what, who, Median(per_round) * scale, *low * scale,
-              *high * scale);
 }
 
 std::vector<effects::ZoomFadeFrame> ShowFrames() {
@@ -247,11 +241,11 @@ int main() {
 
   std::printf("# window %d x %d, %zu frames per animation, %d rounds\n", kWidth, kHeight, frames.size(),
               kRounds);
-  PrintRecord("frame", "effect", effect_frames, 1);
-  PrintRecord("frame", "floor", floor_frames, 1);
-  PrintRecord("frame", "floor+dispatch", dispatch_frames, 1);
-  PrintRecord("animation", "effect", effect_runs, 1e-3);
-  PrintRecord("animation", "floor", floor_runs, 1e-3);
+  bench::PrintRecord("frame", "effect", effect_frames, 1);
+  bench::PrintRecord("frame", "floor", floor_frames, 1);
+  bench::PrintRecord("frame", "floor+dispatch", dispatch_frames, 1);
+  bench::PrintRecord("animation", "effect", effect_runs, 1e-3);
+  bench::PrintRecord("animation", "floor", floor_runs, 1e-3);
   std::printf("# per frame, over %d runs: %ld allocations, %d GDI objects made or freed\n", kRounds,
               allocated, gdi_change);
   DestroyWindow(window);

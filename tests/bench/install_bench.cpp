@@ -3,11 +3,10 @@
 //
 //   install_bench [RUNS]
 //
-// Prints tab-separated records: "modify" or "restore", the list ("32-line" or "10MB"), then the median,
-// the smallest and the largest time in milliseconds.
+// Prints records (record.h): "modify" or "restore", the list ("32-line" or "10MB"), and each run's time in
+// milliseconds.
 #include <windows.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "assets/carried.h"
 #include "effects/window_effect.h"
 #include "runtime/runtime.h"
+#include "tests/bench/record.h"
 
 namespace fs = std::filesystem;
 
@@ -28,15 +28,6 @@ namespace {
 void Spill(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
-}
-
-struct Stats {
-  double median, min, max;
-};
-
-Stats Summarise(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v.front(), v.back()};
 }
 
 template <class Fn>
@@ -75,9 +66,8 @@ int wmain(int argc, wchar_t** argv) {
       modify.push_back(TimeMs(app::OnModifyClicked));
       restore.push_back(TimeMs(app::OnRestoreClicked));
     }
-    const Stats m = Summarise(modify), r = Summarise(restore);
-    std::printf("modify\t%s\t%.2f\t%.2f\t%.2f\n", name, m.median, m.min, m.max);
-    std::printf("restore\t%s\t%.2f\t%.2f\t%.2f\n", name, r.median, r.min, r.max);
+    bench::PrintRecord("modify", name, modify);
+    bench::PrintRecord("restore", name, restore);
   }
   std::error_code ec;
   fs::remove_all(root, ec);

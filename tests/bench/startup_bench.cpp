@@ -8,15 +8,17 @@
 // back to dispatching. The field's text is read without a message (InternalGetWindowText), so that
 // waiting does not make the program under test do any work before it is ready.
 //
-// Prints one line per program, tab-separated: "startup", the program's file name, then the median, the
-// smallest and the largest time in milliseconds.
+// Prints one record (record.h) per program: "startup", the program's file name, and each run's time in
+// milliseconds, one run per round.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "tests/bench/record.h"
 
 namespace {
 
@@ -68,12 +70,11 @@ double TimeStart(const wchar_t* exe) {
   return elapsed;
 }
 
-const wchar_t* FileName(const wchar_t* path) {
-  const wchar_t* name = path;
-  for (const wchar_t* p = path; *p; ++p) {
-    if (*p == L'\\' || *p == L'/') name = p + 1;
-  }
-  return name;
+// The file name of a path, for the record; our programs' names are ASCII.
+std::string FileName(std::wstring_view path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  const std::wstring_view name = slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+  return std::string(name.begin(), name.end());
 }
 
 }  // namespace
@@ -96,9 +97,7 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   for (int i = 2; i < argc; ++i) {
-    std::vector<double>& v = times[static_cast<size_t>(i - 2)];
-    std::sort(v.begin(), v.end());
-    std::printf("startup\t%ls\t%.1f\t%.1f\t%.1f\n", FileName(argv[i]), v[v.size() / 2], v.front(), v.back());
+    bench::PrintRecord("startup", FileName(argv[i]), times[static_cast<size_t>(i - 2)]);
   }
   return 0;
 }
