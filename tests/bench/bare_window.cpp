@@ -6,7 +6,7 @@
 // font_floor.exe (FLOOR_GDIPLUS, FLOOR_FONT): ... and after one font of the title's face, size and weight.
 // zoom_floor.exe (FLOOR_GDIPLUS, FLOOR_FONT, FLOOR_ZOOM): ... and opened with the zoom-and-fade-in that
 //   Quendrix opens with, its 13 frames and their 10 ms pauses: each frame clears an off-screen picture,
-//   blends a blank picture of the window's size into it, pushes it to the layered window and dispatches
+//   blends an opaque picture of the window's size into it, pushes it to the layered window and dispatches
 //   what waits. This is the floor Quendrix's start-up is measured against.
 //
 // Each takes Quendrix's class name and caption and, once ready (for zoom_floor after its last frame),
@@ -19,6 +19,9 @@
 #include <gdiplus.h>
 #endif
 #ifdef FLOOR_ZOOM
+#include <algorithm>
+#include <cstdint>
+
 #include "effects/zoom_fade_plan.h"
 #endif
 
@@ -56,18 +59,21 @@ bool PrepareGdiplus() {
 }
 
 #ifdef FLOOR_ZOOM
-// A 32-bit picture of the window's size in a memory DC, as the scene and the off-screen picture are.
+// A 32-bit picture of the window's size in a memory DC, as the scene and the off-screen picture are,
+// filled with one premultiplied ARGB colour.
 struct Picture {
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP dib = nullptr;
   HGDIOBJ previous = nullptr;
 
-  Picture() {
+  explicit Picture(std::uint32_t colour) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dib != nullptr) previous = SelectObject(dc, dib);
+    if (dib == nullptr) return;
+    previous = SelectObject(dc, dib);
+    std::fill_n(static_cast<std::uint32_t*>(bits), kWidth * kHeight, colour);
   }
   ~Picture() {
     if (previous != nullptr) SelectObject(dc, previous);
@@ -79,7 +85,8 @@ struct Picture {
 
 // The show animation's frames on a layered window, paced as Quendrix paces them.
 bool Zoom(HWND window) {
-  const Picture scene, offscreen;
+  // An opaque scene, as the skin mostly is: each frame shows it shrunk and faded, as Quendrix's frames do.
+  const Picture scene(0xFF3060A0), offscreen(0);
   if (!scene.ok() || !offscreen.ok()) return false;
   Gdiplus::GpGraphics* graphics = nullptr;
   if (Gdiplus::DllExports::GdipCreateFromHDC(offscreen.dc, &graphics) != Gdiplus::Ok) return false;
