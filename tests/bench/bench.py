@@ -180,7 +180,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--startup-runs", type=int, default=11)
     parser.add_argument("--idle-rounds", type=int, default=3)
-    parser.add_argument("--install-runs", type=int, default=15)
+    parser.add_argument("--install-runs", type=int, default=25)
     args = parser.parse_args()
 
     win64, win32 = ROOT / "build" / "win64", ROOT / "build" / "win32"
