@@ -34,14 +34,15 @@ ENV = {**os.environ, "ALSA_CONFIG_PATH": f"/usr/share/alsa/alsa.conf:{NULL_AUDIO
 IDLE_SECONDS = 20  # the idle bar is defined over this many seconds
 IDLE_SETTLE_SECONDS = 3  # after the window has appeared: start-up is over well before
 
-# Modify and Restore stay where they are: their bars are the medians measured when the bars were set
-# (Modify on the 10 MB list may take twice its figure then).
+# Modify and Restore stay where they are. Their bars are the figures measured on 14 December 2026 (the
+# largest median of the runs on a machine not busier than a load average of 3.5, rounded up), and twice
+# that figure for Modify on the 10 MB list.
 INSTALL_LISTS = {"32-line": "32-line list", "10MB": "10 MB list"}
 INSTALL_BARS_MS = {
-    ("modify", "32-line"): 0,
-    ("restore", "32-line"): 0,
-    ("modify", "10MB"): 2 * 0,
-    ("restore", "10MB"): 0,
+    ("modify", "32-line"): 9,
+    ("restore", "32-line"): 9,
+    ("modify", "10MB"): 2 * 110,
+    ("restore", "10MB"): 12.5,
 }
 
 

@@ -86,14 +86,15 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   std::vector<std::vector<double>> times(static_cast<size_t>(argc - 2));
-  for (int round = 0; round < runs; ++round) {
+  // Round 0 is not counted: a session's first windows also start Wine's desktop and fill its caches.
+  for (int round = 0; round <= runs; ++round) {
     for (int i = 2; i < argc; ++i) {
       const double ms = TimeStart(argv[i]);
       if (ms < 0) {
         std::fprintf(stderr, "%ls did not become ready in round %d\n", argv[i], round);
         return 1;
       }
-      times[static_cast<size_t>(i - 2)].push_back(ms);
+      if (round > 0) times[static_cast<size_t>(i - 2)].push_back(ms);
     }
   }
   for (int i = 2; i < argc; ++i) {
