@@ -177,23 +177,21 @@ class Table:
             print("  ".join(cell.ljust(w) for cell, w in zip(row, widths)).rstrip())
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--startup-runs", type=int, default=11)
-    parser.add_argument("--idle-rounds", type=int, default=3)
-    parser.add_argument("--install-runs", type=int, default=25)
-    args = parser.parse_args()
+def session_running():
+    try:
+        os.kill(int((STATE / "xvfb.pid").read_text()), 0)
+        return True
+    except (OSError, ValueError):
+        return False
 
-    win64, win32 = ROOT / "build" / "win64", ROOT / "build" / "win32"
+
+def measure(args, win64):
+    """Runs every benchmark in the started session; returns their records by benchmark."""
     bench = win64 / "tests" / "bench"
     quendrix = win64 / "app" / "Quendrix.exe"
     floors = ["bare_window", "gdiplus_floor", "font_floor", "zoom_floor"]
-
-    subprocess.run([str(SESSION), "start"], check=True)
     display = ":" + re.sub(r"\D", "", (STATE / "display").read_text())
     wineserver, xvfb = session_wineserver(), int((STATE / "xvfb.pid").read_text())
-    load_before = os.getloadavg()
-    started = time.strftime("%Y-%m-%d %H:%M")
 
     print(f"start-up: {args.startup_runs} runs of each program, interleaved ...", file=sys.stderr)
     startup, _ = run_windows(
@@ -203,19 +201,38 @@ def main():
         *(windows_path(bench / f"{f}.exe") for f in floors),
     )
 
+    # One list per program and counter (the program, the wineserver, Xvfb), one value per round.
     print(f"idle: {args.idle_rounds} rounds of {IDLE_SECONDS} s each ...", file=sys.stderr)
-    idle = {"bare": [], "quendrix": []}
+    rounds = {"bare": [], "quendrix": []}
     for _ in range(args.idle_rounds):
-        idle["bare"].append(idle_once(bench / "bare_window.exe", display, wineserver, xvfb))
-        idle["quendrix"].append(idle_once(quendrix, display, wineserver, xvfb))
-
-    def idle_figure(who, column):
-        return [sample[column] for sample in idle[who]]
+        rounds["bare"].append(idle_once(bench / "bare_window.exe", display, wineserver, xvfb))
+        rounds["quendrix"].append(idle_once(quendrix, display, wineserver, xvfb))
+    idle = {who: [list(column) for column in zip(*samples)] for who, samples in rounds.items()}
 
     print("zoom-fade frames ...", file=sys.stderr)
     effect, effect_notes = run_windows(bench / "effect_bench.exe")
     print("Modify and Restore ...", file=sys.stderr)
     install, _ = run_windows(bench / "install_bench.exe", str(args.install_runs))
+    return startup, idle, effect, effect_notes, install
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--startup-runs", type=int, default=11)
+    parser.add_argument("--idle-rounds", type=int, default=3)
+    parser.add_argument("--install-runs", type=int, default=25)
+    args = parser.parse_args()
+    win64, win32 = ROOT / "build" / "win64", ROOT / "build" / "win32"
+
+    load_before = os.getloadavg()
+    started = time.strftime("%Y-%m-%d %H:%M")
+    session_was_running = session_running()
+    subprocess.run([str(SESSION), "start"], check=True)
+    try:
+        startup, idle, effect, effect_notes, install = measure(args, win64)
+    finally:
+        if not session_was_running:
+            subprocess.run([str(SESSION), "stop"])  # leave no Xvfb or wineserver behind
     load_after = os.getloadavg()
 
     table = Table()
@@ -234,8 +251,8 @@ def main():
         table.add(f"  start-up floor step: {what} (ms)", startup[("startup", f"{name}.exe")])
     table.add(
         f"idle CPU over {IDLE_SECONDS} s, animation running (% of a core)",
-        idle_figure("quendrix", 0),
-        idle_figure("bare", 0),
+        idle["quendrix"][0],
+        idle["bare"][0],
         "diff",
         ("≤ 1.0", lambda cpu, _: cpu <= 1.0),
         digits=2,
@@ -243,8 +260,8 @@ def main():
     for column, who in [(1, "wineserver"), (2, "Xvfb")]:
         table.add(
             f"  {who} meanwhile (% of a core)",
-            idle_figure("quendrix", column),
-            idle_figure("bare", column),
+            idle["quendrix"][column],
+            idle["bare"][column],
             "diff",
             digits=2,
         )
