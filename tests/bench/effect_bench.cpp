@@ -1,7 +1,10 @@
 // Measures the zoom-fade effect on a 387 x 262 kit window beside a floor taken in the same run: the
 // same three calls (GdipGraphicsClear, AlphaBlend, UpdateLayeredWindow) in a bare loop over the same
 // frame rectangles, with no kit and no driver around them. Also counts what is allocated per frame.
-// Not a test: run it by hand and read the numbers.
+// Not a test: run by hand or by `make bench`.
+//
+// Prints records (record.h): "frame", "effect" or a floor's name, and the median frame of each round in
+// microseconds; "animation", "effect" or "floor", and each whole animation in milliseconds.
 #include <windows.h>
 // gdiplus.h needs IStream and PROPID, which WIN32_LEAN_AND_MEAN leaves out.
 #include <objidl.h>
@@ -18,6 +21,7 @@
 #include "effects/zoom_fade_plan.h"
 #include "kit/exui.h"
 #include "kit/kit.h"
+#include "tests/bench/record.h"
 #include "tests/windows/kit_test_support.h"
 
 // Every malloc, calloc and realloc of this program's own code and its static libraries (operator new
@@ -185,6 +189,7 @@ int main() {
 
   // Frame cost: the period between two frame pushes of a show run without pauses (a negative delay
   // sleeps 0 ms), interleaved with the bare loop on the same window so that both see the same machine.
+  // Each round's figure is the median of its frames.
   std::vector<double> effect_frames, floor_frames, dispatch_frames;
   long allocated = 0;
   int gdi_change = 0;
@@ -192,20 +197,24 @@ int main() {
     log.times.clear();
     log.count = 0;
     effects::RunWindowEffect(window, step, 1, 1, 0, 0, 0, 0, -1, 1);
-    for (size_t i = 2; i < log.times.size(); ++i) effect_frames.push_back(log.times[i] - log.times[i - 1]);
+    std::vector<double> periods;
+    for (size_t i = 2; i < log.times.size(); ++i) periods.push_back(log.times[i] - log.times[i - 1]);
+    effect_frames.push_back(Median(periods));
     allocated += log.allocations_at_last_frame - log.allocations_at_second_frame;
     gdi_change += std::abs(log.gdi_at_last_frame - log.gdi_at_second_frame);
 
     for (const bool with_dispatch : {false, true}) {
       host->SetLayered(true);  // the state the window is in during an effect
       BareLoop bare(window, host->scene_dc());
+      std::vector<double> periods;
       double last = Now();
       for (const auto& f : frames) {
         bare.Frame(f, with_dispatch);
         const double now = Now();
-        (with_dispatch ? dispatch_frames : floor_frames).push_back(now - last);
+        periods.push_back(now - last);
         last = now;
       }
+      (with_dispatch ? dispatch_frames : floor_frames).push_back(Median(periods));
       host->SetLayered(false);
     }
   }
@@ -230,18 +239,15 @@ int main() {
     host->SetLayered(false);
   }
 
-  const double effect_frame = Median(effect_frames), floor_frame = Median(floor_frames);
-  std::printf("window %d x %d, %zu frames per animation\n", kWidth, kHeight, frames.size());
-  std::printf(
-      "one frame (clear, blend, push, dispatch): effect %.1f us, floor %.1f us, ratio %.3f  (medians of %zu "
-      "/ %zu)\n",
-      effect_frame, floor_frame, effect_frame / floor_frame, effect_frames.size(), floor_frames.size());
-  std::printf("the floor plus the effect's dispatch and 0 ms sleep: %.1f us, ratio to the floor %.3f\n",
-              Median(dispatch_frames), Median(dispatch_frames) / floor_frame);
-  std::printf("whole show animation with 13 x 10 ms pauses: effect %.2f ms, floor %.2f ms  (medians of %d)\n",
-              Median(effect_runs) / 1000, Median(floor_runs) / 1000, kAnimationRuns);
-  std::printf("per frame, over %d runs: %ld allocations, %d GDI objects made or freed\n", kRounds, allocated,
-              gdi_change);
+  std::printf("# window %d x %d, %zu frames per animation, %d rounds\n", kWidth, kHeight, frames.size(),
+              kRounds);
+  bench::PrintRecord("frame", "effect", effect_frames, 1);
+  bench::PrintRecord("frame", "floor", floor_frames, 1);
+  bench::PrintRecord("frame", "floor+dispatch", dispatch_frames, 1);
+  bench::PrintRecord("animation", "effect", effect_runs, 1e-3);
+  bench::PrintRecord("animation", "floor", floor_runs, 1e-3);
+  std::printf("# per frame, over %d runs: %ld allocations, %d GDI objects made or freed\n", kRounds,
+              allocated, gdi_change);
   DestroyWindow(window);
   return 0;
 }
