@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/handlers.h"
+#include "app/texts.h"
 #include "assets/resource_ids.h"
 
 namespace app {
@@ -23,13 +24,13 @@ constexpr const char* kNotice =
 // frame before the controls it holds.
 constexpr std::array kUnits = {
     rt::UnitTemplate{.id = Id(Unit::窗口EX1), .name = "窗口EX1", .kind = UnitKind::WindowSkin,
-                     .width = 387, .height = 262, .text = "Tavrel怀旧界面UI",
+                     .width = 387, .height = 262, .text = kTitleText.data(),
                      .pictures = {IDR_SKIN_ICON}, .border_kind = 3},
     rt::UnitTemplate{.id = Id(Unit::外形框EX1), .name = "外形框EX1", .kind = UnitKind::ShapeFrame,
                      .x = 1, .y = 1, .width = 385, .height = 44, .pictures = {IDR_TITLE_BAR_SKIN}},
     rt::UnitTemplate{.id = Id(Unit::标签EX1), .name = "标签EX1", .kind = UnitKind::Label,
                      .parent = Id(Unit::外形框EX1), .x = 45, .y = 3, .width = 168, .height = 38,
-                     .text = "Tavrel怀旧界面UI", .font = {kYaHei, 15, true}, .text_colour = kWhite},
+                     .text = kTitleText.data(), .font = {kYaHei, 15, true}, .text_colour = kWhite},
     rt::UnitTemplate{.id = Id(Unit::超级按钮_退出), .name = "超级按钮_退出", .kind = UnitKind::SuperButton,
                      .parent = Id(Unit::外形框EX1), .x = 347, .y = 6, .width = 32, .height = 32, .text = "X",
                      .font = {kYaHei, 18, true}, .text_colour = kWhite, .pictures = {IDR_PANEL_SKIN},
