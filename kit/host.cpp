@@ -8,6 +8,7 @@
 #include <map>
 
 #include "kit/controls.h"
+#include "kit/dib.h"
 #include "kit/handles.h"
 #include "kit/kit.h"
 #include "kit/resources.h"
@@ -34,15 +35,8 @@ class Scene {
   bool Create(int width, int height) {
     dc_.reset(CreateCompatibleDC(nullptr));
     if (!dc_) return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    dib_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    dib_ = CreateDib32(dc_.get(), width, height, RowOrder::TopDown, &bits);
     if (!dib_ || bits == nullptr) return false;
     bits_ = static_cast<std::uint32_t*>(bits);
     select_ = SelectGuard(dc_.get(), dib_.get());

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/services.h"
+
 namespace kit {
 
 using Argb = std::uint32_t;
@@ -54,7 +56,8 @@ struct ControlArgs {
   int border_kind = 3;
 };
 
-class Host {
+// A host window: its controls, and the layered-window services of kit::WindowServices.
+class Host : public WindowServices {
  public:
   // Makes `window` a host; this is what a WindowSkin control does at creation. The kit owns the Host and
   // frees it when the window is destroyed. Starts GDI+ once per process. nullptr when the picture
@@ -64,11 +67,7 @@ class Host {
   static Host* From(HWND window);         // nullptr for a window that is not a host
   static Host* FromElement(int element);  // nullptr for 0, negative or unknown elements
 
-  virtual ~Host() = default;
   virtual HWND window() const = 0;
-  virtual int element() const = 0;  // > 0 while the host lives
-  virtual int width() const = 0;
-  virtual int height() const = 0;
 
   // Adds a control on top of those added before it. false for a duplicate id, an unknown parent or a
   // picture that cannot be decoded.
@@ -78,19 +77,6 @@ class Host {
   // Replaces the whole text (program writes always take, read-only or not); shown at the next repaint.
   virtual bool SetText(int id, std::wstring_view text) = 0;
 
-  // The window's own picture: a 32-bit DIB section (premultiplied ARGB, alpha 255 where opaque) in a
-  // memory DC with a GDI+ graphics on it. Asking for the DC first brings the picture up to date.
-  virtual HDC scene_dc() = 0;
-  virtual Gdiplus::GpGraphics* scene_graphics() = 0;
-  virtual HBITMAP scene_dib() = 0;
-
-  virtual bool layered() const = 0;
-  virtual void SetTemporarySource(HDC dc) = 0;  // nullptr: show from the scene again
-  // Layered: UpdateLayeredWindow from the temporary source, else the scene. Otherwise: invalidate and
-  // update, and WM_PAINT copies from that source.
-  virtual void Push() = 0;
-  // On: style bit, one push, rounded region. Off: style bit, invalidate and update (not a push), region.
-  virtual void SetLayered(bool on) = 0;
   virtual void set_opacity(std::uint8_t opacity) = 0;  // default 255
   virtual void set_corner_radius(int radius) = 0;      // default 0
 
@@ -98,5 +84,9 @@ class Host {
   virtual void SetPushObserver(std::function<void(HDC source)> observer) = 0;  // called at every push
   virtual int ActiveFrame(int picture_box_id) const = 0;  // the animated picture's current frame
 };
+
+// The services of a kit window; nullptr for a window that is not one, or is one no longer: a window's
+// services go with it, so look them up again after anything that may have dispatched messages.
+inline WindowServices* ServicesOf(HWND window) { return Host::From(window); }
 
 }  // namespace kit

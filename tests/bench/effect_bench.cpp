@@ -16,7 +16,6 @@
 
 #include "effects/window_effect.h"
 #include "effects/zoom_fade_plan.h"
-#include "kit/exui.h"
 #include "kit/kit.h"
 #include "tests/windows/kit_test_support.h"
 

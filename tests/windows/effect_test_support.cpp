@@ -37,8 +37,7 @@ bool ReadPicture(HDC dc, Picture& out) {
   out.height = header.bmHeight;
   out.pixels.resize(static_cast<size_t>(out.width) * out.height);
   // Asked for top-down rows: GetObject does not tell a top-down DIB section from a bottom-up one.
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), out.width, -out.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  BITMAPINFO info = kit::Dib32Info(out.width, out.height, kit::RowOrder::TopDown);
   return GetDIBits(dc, bitmap, 0, static_cast<UINT>(out.height), out.pixels.data(), &info, DIB_RGB_COLORS) ==
          out.height;
 }

@@ -3,7 +3,6 @@
 
 #include <map>
 
-#include "kit/exui.h"
 #include "kit/kit.h"
 #include "tests/windows/kit_test_support.h"
 
@@ -125,6 +124,7 @@ TEST(ClickHandlers, MayPumpMessagesAndDestroyTheWindow) {
   HWND hwnd = window.get();
   kit::Host* host = kit::Host::Attach(hwnd, {.kind = kit::Kind::WindowSkin, .id = 1});
   ASSERT_NE(host, nullptr);
+  const int element = host->element();
   const Bytes face = SolidPng(8, 8, kNormal);
   int runs = 0;
   std::wstring seen_during_wait;
@@ -152,7 +152,7 @@ TEST(ClickHandlers, MayPumpMessagesAndDestroyTheWindow) {
   EXPECT_EQ(seen_during_wait, L"请先选择游戏目录");
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(kit::Host::From(hwnd), nullptr);
-  EXPECT_EQ(exui_chuangkouquchuangkouexjubing_kuozhanjiekou(hwnd), 0);
+  EXPECT_EQ(kit::Host::FromElement(element), nullptr);
 }
 
 }  // namespace

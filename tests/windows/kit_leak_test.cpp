@@ -1,7 +1,6 @@
 // A host window's whole life, with every kind of control, leaves no GDI or USER handle behind.
 #include <gtest/gtest.h>
 
-#include "kit/exui.h"
 #include "kit/kit.h"
 #include "tests/windows/kit_test_support.h"
 
@@ -70,9 +69,9 @@ void HostLife(const Bytes& png, const Bytes& gif) {
   host->SetText(4, L"另一段文字");
   PumpFor(120);
   host->set_corner_radius(8);
-  exui_chuangkouzhifenceng_kuozhanjiekou(hwnd, TRUE);
-  exui_chuangkoushuaxinxianshi_kuozhanjiekou(hwnd);
-  exui_chuangkouzhifenceng_kuozhanjiekou(hwnd, FALSE);
+  host->SetLayered(true);
+  host->Push();
+  host->SetLayered(false);
   PumpFor(50);
 }
 
