@@ -34,19 +34,15 @@ struct Font {
 inline constexpr int kInputReadOnly = 1;
 inline constexpr int kInputPassword = 2;
 
-struct ControlArgs {
+// What a control is, where it sits and how it looks: plain data, so that a window's template holds it
+// as it stands.
+struct ControlSettings {
   Kind kind = Kind::Label;
   int id = 0;         // unique within the host, > 0; also the child id of the control's placeholder window
   int parent_id = 0;  // 0: the host's client area; otherwise the id of a ShapeFrame
   int x = 0, y = 0, width = 0, height = 0;  // from the parent's top-left corner
-  std::wstring_view text;
-  Font font;
+  Font font{};
   Argb text_colour = 0xFF000000;
-  // WindowSkin: its own icon. ShapeFrame, SuperButton: the skin material. PictureBox: the picture.
-  // Button: faces for normal, mouse-over and pressed. Empty spans mean "none".
-  std::array<PictureBytes, 3> pictures{};
-  PictureBytes icon;               // SuperButton only: drawn left of its text; empty: none
-  std::function<void()> on_click;  // Button and SuperButton
   // EditBox only.
   int input_mode = 0;
   wchar_t password_char = L'*';
@@ -54,6 +50,17 @@ struct ControlArgs {
   Argb selection_colour = 0x3C0088FF;
   // WindowSkin only.
   int border_kind = 3;
+};
+
+// A control to add: its settings and what it holds.
+struct ControlArgs {
+  ControlSettings settings{};
+  std::wstring_view text{};
+  // WindowSkin: its own icon. ShapeFrame, SuperButton: the skin material. PictureBox: the picture.
+  // Button: faces for normal, mouse-over and pressed. Empty spans mean "none".
+  std::array<PictureBytes, 3> pictures{};
+  PictureBytes icon{};               // SuperButton only: drawn left of its text; empty: none
+  std::function<void()> on_click{};  // Button and SuperButton
 };
 
 // A host window: its controls, and the layered-window services of kit::WindowServices.

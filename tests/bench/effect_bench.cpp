@@ -161,10 +161,10 @@ int main() {
   const HWND window = CreateWindowExW(0, wc.lpszClassName, L"Quendrix", WS_POPUP, x, y, kWidth, kHeight,
                                       nullptr, nullptr, wc.hInstance, nullptr);
   kit::ControlArgs skin;
-  skin.kind = kit::Kind::WindowSkin;
-  skin.id = 1;
-  skin.width = kWidth;
-  skin.height = kHeight;
+  skin.settings.kind = kit::Kind::WindowSkin;
+  skin.settings.id = 1;
+  skin.settings.width = kWidth;
+  skin.settings.height = kHeight;
   kit::Host* const host = kit::Host::Attach(window, skin);
   if (window == nullptr || host == nullptr) {
     std::fprintf(stderr, "no kit window\n");

@@ -43,7 +43,7 @@ TEST(KitEntryPointsOnOtherWindows, AnswerNothingAndChangeNothing) {
 TEST(KitEntryPointsOnAHost, ReachItsServices) {
   TestWindow window(kWidth, kHeight, true);
   HWND hwnd = window.get();
-  kit::Host* host = kit::Host::Attach(hwnd, {.kind = kit::Kind::WindowSkin, .id = 1});
+  kit::Host* host = kit::Host::Attach(hwnd, {.settings = {.kind = kit::Kind::WindowSkin, .id = 1}});
   ASSERT_NE(host, nullptr);
   std::vector<HDC> pushes;
   host->SetPushObserver([&](HDC source) { pushes.push_back(source); });

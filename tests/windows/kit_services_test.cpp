@@ -20,13 +20,11 @@ LONG ExStyle(HWND window) { return GetWindowLongW(window, GWL_EXSTYLE); }
 class KitHost : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_ = kit::Host::Attach(window_.get(), {.kind = kit::Kind::WindowSkin, .id = 1});
+    host_ = kit::Host::Attach(window_.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = 1}});
     ASSERT_NE(host_, nullptr);
-    ASSERT_TRUE(host_->AddControl({.kind = kit::Kind::ShapeFrame,
-                                   .id = 2,
-                                   .width = kWidth,
-                                   .height = kHeight,
-                                   .pictures = {Span(red_)}}));
+    ASSERT_TRUE(host_->AddControl(
+        {.settings = {.kind = kit::Kind::ShapeFrame, .id = 2, .width = kWidth, .height = kHeight},
+         .pictures = {Span(red_)}}));
     host_->SetPushObserver([this](HDC source) { pushes_.push_back(source); });
   }
 
@@ -91,7 +89,7 @@ TEST_F(KitHost, ReportsItsElementSizeAndPicture) {
 TEST(KitServicesOnEmptyWindows, AHostWithoutSizeHasAnElementButNoPicture) {
   for (const SIZE size : {SIZE{0, 50}, SIZE{50, 0}}) {
     TestWindow window(size.cx, size.cy);
-    kit::Host* host = kit::Host::Attach(window.get(), {.kind = kit::Kind::WindowSkin, .id = 1});
+    kit::Host* host = kit::Host::Attach(window.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = 1}});
     ASSERT_NE(host, nullptr);
     EXPECT_GT(host->element(), 0);
     EXPECT_EQ(host->width(), size.cx);
@@ -172,13 +170,13 @@ TEST_F(KitHost, PushShowsTheTemporarySourceUntilItIsCleared) {
 }
 
 TEST_F(KitHost, RepaintsFromItsTimerOnlyWhatChanged) {
-  ASSERT_TRUE(host_->AddControl({.kind = kit::Kind::Label,
-                                 .id = 3,
-                                 .width = kWidth,
-                                 .height = kHeight,
-                                 .text = L"before",
-                                 .font = {L"微软雅黑", 20, true},
-                                 .text_colour = 0xFFFFFFFF}));
+  ASSERT_TRUE(host_->AddControl({.settings = {.kind = kit::Kind::Label,
+                                              .id = 3,
+                                              .width = kWidth,
+                                              .height = kHeight,
+                                              .font = {L"微软雅黑", 20, true},
+                                              .text_colour = 0xFFFFFFFF},
+                                 .text = L"before"}));
   PumpFor(100);
   pushes_.clear();
   PumpFor(200);
