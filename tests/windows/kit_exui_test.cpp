@@ -31,13 +31,13 @@ TEST(KitEntryPointsOnOtherWindows, AnswerNothingAndChangeNothing) {
   EXPECT_EQ(exui_chuangkouqufenceng_kuozhanjiekou(plain), 0);
 
   const LONG style = ExStyle(plain);
-  exui_chuangkouzhilinshidc_kuozhanjiekou(plain, GetDC(nullptr));
+  const kit::WindowDc screen(nullptr);
+  exui_chuangkouzhilinshidc_kuozhanjiekou(plain, screen.get());
   exui_chuangkoushuaxinxianshi_kuozhanjiekou(plain);
   exui_chuangkouzhifenceng_kuozhanjiekou(plain, TRUE);
   EXPECT_EQ(ExStyle(plain), style);
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
-  EXPECT_EQ(GetWindowRgn(plain, region), ERROR) << "no region was given";
-  DeleteObject(region);
+  const kit::unique_hrgn region(CreateRectRgn(0, 0, 0, 0));
+  EXPECT_EQ(GetWindowRgn(plain, region.get()), ERROR) << "no region was given";
 }
 
 TEST(KitEntryPointsOnAHost, ReachItsServices) {

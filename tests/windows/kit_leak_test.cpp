@@ -94,11 +94,10 @@ TEST(HostLifetime, LeavesNoGdiOrUserHandleBehind) {
 TEST(HostLifetime, TheCountSeesALeak) {
   // The measure itself: one brush and one window more are counted.
   const int gdi_before = LiveGdiObjects(), user_before = LiveUserObjects();
-  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  const kit::UniqueHandle<HBRUSH, kit::close::GdiObject> brush(CreateSolidBrush(RGB(1, 2, 3)));
   TestWindow window(10, 10);
   EXPECT_EQ(LiveGdiObjects(), gdi_before + 1);
   EXPECT_GT(LiveUserObjects(), user_before);
-  DeleteObject(brush);
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ TEST_F(KitHost, LayeredSwitchSetsStyleAndRoundedRegion) {
   EXPECT_TRUE(host_->layered());
   EXPECT_NE(ExStyle(window) & WS_EX_LAYERED, 0);
   EXPECT_EQ(pushes_.size(), 1u) << "switching on pushes once";
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const kit::unique_hrgn owned_region(CreateRectRgn(0, 0, 0, 0));
+  const HRGN region = owned_region.get();
   ASSERT_NE(GetWindowRgn(window, region), ERROR);
   RECT box{};
   GetRgnBox(region, &box);
@@ -128,7 +129,6 @@ TEST_F(KitHost, LayeredSwitchSetsStyleAndRoundedRegion) {
   EXPECT_EQ(pushes_.size(), 1u) << "switching off repaints without a push";
   ASSERT_NE(GetWindowRgn(window, region), ERROR) << "off keeps a rounded region too";
   EXPECT_FALSE(PtInRegion(region, 1, 1));
-  DeleteObject(region);
 
   host_->SetLayered(false);
   EXPECT_EQ(pushes_.size(), 1u) << "off again does nothing";

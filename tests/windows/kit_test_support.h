@@ -153,22 +153,15 @@ class Copy32 {
 // What a window shows, read back from its own DC.
 class WindowDcPixels {
  public:
-  explicit WindowDcPixels(HWND window) : window_(window), dc_(GetDC(window)) {
+  explicit WindowDcPixels(HWND window) : dc_(window) {
     RECT rect{};
     GetClientRect(window, &rect);
-    copy_ = std::make_unique<Copy32>(dc_, 0, 0, rect.right, rect.bottom);
-  }
-  WindowDcPixels(const WindowDcPixels&) = delete;
-  WindowDcPixels& operator=(const WindowDcPixels&) = delete;
-  ~WindowDcPixels() {
-    copy_.reset();
-    ReleaseDC(window_, dc_);
+    copy_ = std::make_unique<Copy32>(dc_.get(), 0, 0, rect.right, rect.bottom);
   }
   std::uint32_t at(int x, int y) const { return copy_->at(x, y); }
 
  private:
-  HWND window_;
-  HDC dc_;
+  kit::WindowDc dc_;
   std::unique_ptr<Copy32> copy_;
 };
 
