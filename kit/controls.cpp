@@ -90,7 +90,7 @@ std::wstring WithPlainLineBreaks(std::wstring_view text) {
 }  // namespace
 
 Control::Control(const ControlArgs& args, const RECT& bounds)
-    : kind_(args.kind), id_(args.id), bounds_(bounds), text_(args.text) {}
+    : kind_(args.settings.kind), id_(args.settings.id), bounds_(bounds), text_(args.text) {}
 
 // --- Shape frame, picture box -------------------------------------------------------------------
 
@@ -110,8 +110,8 @@ void PictureControl::Paint(const PaintContext& context) {
 
 Label::Label(const ControlArgs& args, const RECT& bounds)
     : Control(args, bounds),
-      font_spec_(args.font),
-      colour_(args.text_colour),
+      font_spec_(args.settings.font),
+      colour_(args.settings.text_colour),
       drawn_(WithPlainLineBreaks(text_)) {}
 
 void Label::SetText(std::wstring_view text) {
@@ -137,8 +137,8 @@ PushButton::PushButton(const ControlArgs& args, const RECT& bounds)
     : Control(args, bounds),
       face_bytes_(args.pictures),
       icon_bytes_(args.icon),
-      font_spec_(args.font),
-      colour_(args.text_colour),
+      font_spec_(args.settings.font),
+      colour_(args.settings.text_colour),
       on_click_(args.on_click) {}
 
 bool PushButton::Prepare(FontCache& fonts) {
@@ -181,12 +181,12 @@ void PushButton::Paint(const PaintContext& context) {
 
 EditBox::EditBox(const ControlArgs& args, const RECT& bounds, gp::GpGraphics* measure)
     : Control(args, bounds),
-      input_mode_(args.input_mode),
-      password_char_(args.password_char),
-      caret_colour_(args.caret_colour),
-      selection_colour_(args.selection_colour),
-      colour_(args.text_colour),
-      font_spec_(args.font),
+      input_mode_(args.settings.input_mode),
+      password_char_(args.settings.password_char),
+      caret_colour_(args.settings.caret_colour),
+      selection_colour_(args.settings.selection_colour),
+      colour_(args.settings.text_colour),
+      font_spec_(args.settings.font),
       measure_(measure) {
   model_.SetText(args.text);
   text_ = model_.text();
@@ -424,7 +424,7 @@ void EditBox::Paste(HWND owner) {
 // --- Factory --------------------------------------------------------------------------------------
 
 std::unique_ptr<Control> MakeControl(const ControlArgs& args, const RECT& bounds, gp::GpGraphics* measure) {
-  switch (args.kind) {
+  switch (args.settings.kind) {
     case Kind::WindowSkin:
       return std::make_unique<WindowSkin>(args, bounds);
     case Kind::ShapeFrame:

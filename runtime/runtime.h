@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/cp936_text.h"  // FindText: finding a text in a text
 #include "runtime/window_template.h"
 
 namespace rt {
@@ -97,6 +98,5 @@ std::optional<std::uint8_t> LastByte(int number);  // the file's last byte, posi
 bool SeekToEnd(int number);
 bool WriteText(int number, std::initializer_list<std::string_view> texts);
 void CloseFileNumber(int number);
-int FindText(std::string_view text, std::string_view part);  // 1-based byte position, -1 when absent
 
 }  // namespace rt

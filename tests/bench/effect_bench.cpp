@@ -19,7 +19,6 @@
 
 #include "effects/window_effect.h"
 #include "effects/zoom_fade_plan.h"
-#include "kit/exui.h"
 #include "kit/kit.h"
 #include "tests/bench/record.h"
 #include "tests/windows/kit_test_support.h"
@@ -105,34 +104,21 @@ struct PushLog {
 // The floor: the effect's three calls on the same window and the same kinds of DC, nothing else.
 class BareLoop {
  public:
-  explicit BareLoop(HWND window, HDC scene) : window_(window), scene_(scene) {
-    dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    dib_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
-    previous_ = SelectObject(dc_, dib_);
-    Gdiplus::DllExports::GdipCreateFromHDC(dc_, &graphics_);
-    screen_ = GetDC(window_);
-  }
-  ~BareLoop() {
-    ReleaseDC(window_, screen_);
-    Gdiplus::DllExports::GdipDeleteGraphics(graphics_);
-    SelectObject(dc_, previous_);
-    DeleteObject(dib_);
-    DeleteDC(dc_);
+  explicit BareLoop(HWND window, HDC scene) : window_(window), scene_(scene), screen_(window) {
+    Gdiplus::DllExports::GdipCreateFromHDC(picture_.dc(), graphics_.put());
   }
   // with_dispatch: also what the effect does between frames (dispatch what waits, sleep 0 ms), to show
   // how much of the difference is the platform's message processing rather than the effect.
   void Frame(const effects::ZoomFadeFrame& f, bool with_dispatch) {
-    Gdiplus::DllExports::GdipGraphicsClear(graphics_, 0);
+    Gdiplus::DllExports::GdipGraphicsClear(graphics_.get(), 0);
     if (f.Draws()) {
       const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(f.alpha), 0};
-      AlphaBlend(dc_, f.margin, f.margin, f.width, f.height, scene_, 0, 0, kWidth, kHeight, blend);
+      AlphaBlend(picture_.dc(), f.margin, f.margin, f.width, f.height, scene_, 0, 0, kWidth, kHeight, blend);
     }
     SIZE size{kWidth, kHeight};
     POINT origin{0, 0};
     BLENDFUNCTION push{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(window_, screen_, nullptr, &size, dc_, &origin, 0, &push, ULW_ALPHA);
+    UpdateLayeredWindow(window_, screen_.get(), nullptr, &size, picture_.dc(), &origin, 0, &push, ULW_ALPHA);
     if (with_dispatch) {
       MSG msg;
       while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -146,10 +132,10 @@ class BareLoop {
  private:
   HWND window_;
   HDC scene_;
-  HDC dc_ = nullptr, screen_ = nullptr;
-  HBITMAP dib_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  Gdiplus::GpGraphics* graphics_ = nullptr;
+  kit::WindowDc screen_;
+  // The same off-screen picture as the effect's: 32 bits, bottom-up.
+  kit_test::MemoryPicture picture_{kWidth, kHeight, kit::RowOrder::BottomUp};
+  kit::unique_gp_graphics graphics_;  // released first, before its picture
 };
 
 }  // namespace
@@ -166,10 +152,10 @@ int main() {
   const HWND window = CreateWindowExW(0, wc.lpszClassName, L"Quendrix", WS_POPUP, x, y, kWidth, kHeight,
                                       nullptr, nullptr, wc.hInstance, nullptr);
   kit::ControlArgs skin;
-  skin.kind = kit::Kind::WindowSkin;
-  skin.id = 1;
-  skin.width = kWidth;
-  skin.height = kHeight;
+  skin.settings.kind = kit::Kind::WindowSkin;
+  skin.settings.id = 1;
+  skin.settings.width = kWidth;
+  skin.settings.height = kHeight;
   kit::Host* const host = kit::Host::Attach(window, skin);
   if (window == nullptr || host == nullptr) {
     std::fprintf(stderr, "no kit window\n");

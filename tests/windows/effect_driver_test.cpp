@@ -13,7 +13,7 @@
 
 #include "effect_test_support.h"
 #include "effects/window_effect.h"
-#include "kit/exui.h"
+#include "kit/kit.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ std::int32_t CALLBACK ScriptedStep(HWND window, std::int32_t width, std::int32_t
   script.calls.push_back({{window, width, height, scene_dc, scene_graphics, scene_dib, offscreen_dc,
                            offscreen_graphics, offscreen_dib, previous_object, layered},
                           {mode, step, amplitude, delay},
-                          exui_chuangkouqufenceng_kuozhanjiekou(window) != 0,
+                          kit::ServicesOf(window)->layered(),
                           SamePicture(offscreen_dc, scene_dc)});
   if (script.timeline != nullptr) script.timeline->Add("step");
   mode += 1000;
@@ -124,32 +124,18 @@ class EffectDriver : public testing::Test {
 // One 32-bit pixel in a memory DC.
 class Pixel {
  public:
-  explicit Pixel(std::uint32_t value) : dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    EXPECT_NE(bitmap_, nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
-    bits_ = static_cast<std::uint32_t*>(bits);
-    *bits_ = value;
+  explicit Pixel(std::uint32_t value) : picture_(1, 1, kit::RowOrder::BottomUp) {
+    EXPECT_TRUE(picture_.ok());
+    *picture_.bits() = value;
   }
-  ~Pixel() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
+  HDC dc() const { return picture_.dc(); }
   std::uint32_t value() const {
     GdiFlush();
-    return *bits_;
+    return *picture_.bits();
   }
 
  private:
-  HDC dc_;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
+  kit_test::MemoryPicture picture_;
 };
 
 std::uint32_t Blend(std::int32_t alpha, std::int32_t format) {
@@ -226,7 +212,7 @@ TEST_F(EffectDriver, SwitchesPushesAndCallsInOrder) {
     // Afterwards the window shows its own picture in its old layered state, or stays as the run left it.
     const bool layered_after = c.left_in_place || c.layered_at_start;
     EXPECT_EQ(host.layered_style(), layered_after);
-    EXPECT_EQ(exui_chuangkouqufenceng_kuozhanjiekou(host.window()), layered_after ? 1 : 0);
+    EXPECT_EQ(host.host().layered(), layered_after);
     host.host().Push();
     ASSERT_FALSE(timeline.events().empty());
     EXPECT_EQ(timeline.events().back(), c.left_in_place ? "push offscreen" : "push scene");
@@ -248,9 +234,9 @@ TEST_F(EffectDriver, StepSeesTheSameArgumentsAndItsOwnStoredValues) {
   EXPECT_EQ(args.window, host.window());
   EXPECT_EQ(args.width, 150);
   EXPECT_EQ(args.height, 90);
-  EXPECT_EQ(args.scene_dc, exui_chuangkouquhuancundc_kuozhanjiekou(host.window()));
-  EXPECT_EQ(args.scene_graphics, exui_chuangkouquhuancuntuxing_kuozhanjiekou(host.window()));
-  EXPECT_EQ(args.scene_dib, exui_chuangkouquhuancunweitu_kuozhanjiekou(host.window()));
+  EXPECT_EQ(args.scene_dc, host.host().scene_dc());
+  EXPECT_EQ(args.scene_graphics, host.host().scene_graphics());
+  EXPECT_EQ(args.scene_dib, host.host().scene_dib());
   EXPECT_NE(args.offscreen_dc, args.scene_dc);
   EXPECT_NE(args.offscreen_graphics, nullptr);
   EXPECT_EQ(args.layered, 0);

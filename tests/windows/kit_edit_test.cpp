@@ -49,16 +49,16 @@ class EditField : public ::testing::TestWithParam<int> {
 
  protected:
   void SetUp() override {
-    host_ = kit::Host::Attach(window_.get(), {.kind = kit::Kind::WindowSkin, .id = kSkin});
+    host_ = kit::Host::Attach(window_.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin}});
     ASSERT_NE(host_, nullptr);
-    ASSERT_TRUE(host_->AddControl({.kind = kit::Kind::EditBox,
-                                   .id = kField,
-                                   .x = kFieldX,
-                                   .y = kFieldY,
-                                   .width = kFieldWidth,
-                                   .height = kFieldHeight,
-                                   .text = L"C:\\Games\\LOL",
-                                   .input_mode = GetParam()}));
+    ASSERT_TRUE(host_->AddControl({.settings = {.kind = kit::Kind::EditBox,
+                                                .id = kField,
+                                                .x = kFieldX,
+                                                .y = kFieldY,
+                                                .width = kFieldWidth,
+                                                .height = kFieldHeight,
+                                                .input_mode = GetParam()},
+                                   .text = L"C:\\Games\\LOL"}));
   }
   void ClickField(int x_in_field) {
     SendMessageW(window_.get(), WM_LBUTTONDOWN, MK_LBUTTON, At(kFieldX + x_in_field, kFieldY + 15));
@@ -186,17 +186,18 @@ INSTANTIATE_TEST_SUITE_P(Kit, EditField, ::testing::Values(0, kit::kInputReadOnl
 
 TEST(PasswordField, MasksWhatItShowsAndRefusesToCopy) {
   TestWindow window(300, 60);
-  kit::Host* host = kit::Host::Attach(window.get(), {.kind = kit::Kind::WindowSkin, .id = kSkin});
+  kit::Host* host =
+      kit::Host::Attach(window.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin}});
   ASSERT_NE(host, nullptr);
-  ASSERT_TRUE(host->AddControl({.kind = kit::Kind::EditBox,
-                                .id = kField,
-                                .x = kFieldX,
-                                .y = kFieldY,
-                                .width = kFieldWidth,
-                                .height = kFieldHeight,
-                                .text = L"secret",
-                                .input_mode = kit::kInputPassword,
-                                .password_char = L'●'}));
+  ASSERT_TRUE(host->AddControl({.settings = {.kind = kit::Kind::EditBox,
+                                             .id = kField,
+                                             .x = kFieldX,
+                                             .y = kFieldY,
+                                             .width = kFieldWidth,
+                                             .height = kFieldHeight,
+                                             .input_mode = kit::kInputPassword,
+                                             .password_char = L'●'},
+                                .text = L"secret"}));
   EXPECT_EQ(host->Text(kField), L"secret");
   EXPECT_EQ(WindowText(host->Placeholder(kField)), L"●●●●●●");
   PutOnClipboard(window.get(), L"untouched");
