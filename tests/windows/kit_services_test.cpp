@@ -140,9 +140,9 @@ TEST_F(KitHost, MinimisedDuringTheLayeredSwitchKeepsItsWholeRegion) {
   HWND window = window_.get();
   ShowWindow(window, SW_MINIMIZE);
   ASSERT_TRUE(IsIconic(window));
-  exui_chuangkouzhifenceng_kuozhanjiekou(window, TRUE);
-  exui_chuangkoushuaxinxianshi_kuozhanjiekou(window);
-  exui_chuangkouzhifenceng_kuozhanjiekou(window, FALSE);
+  host_->SetLayered(true);
+  host_->Push();
+  host_->SetLayered(false);
   ShowWindow(window, SW_RESTORE);
   ASSERT_FALSE(IsIconic(window));
   HRGN region = CreateRectRgn(0, 0, 0, 0);
