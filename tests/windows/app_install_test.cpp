@@ -27,6 +27,8 @@ TEST(Modify, ListsTheArchiveOnceAndOnItsOwnLine) {
   const ModifyCase cases[] = {
       {"stock list", stock, stock + kEntry, false},
       {"no line end after the last name", "Aatrox.zip\r\nAzir.zip", "Aatrox.zip\r\nAzir.zip\r\n" + kEntry, false},
+      {"a final lone CR", "Aatrox.zip\r", "Aatrox.zip\r\n" + kEntry, false},
+      {"a final lone LF", "Aatrox.zip\n", "Aatrox.zip\n" + kEntry, false},
       {"empty list", "", kEntry, false},
       {"listed already", "Aatrox.zip\r\nQuendrix.Zip\r\n", "Aatrox.zip\r\nQuendrix.Zip\r\n", false},
       {"inside a longer name", "OldQuendrix.Zip.bak\r\n", "OldQuendrix.Zip.bak\r\n", false},
