@@ -1,11 +1,15 @@
 // The game folder, Modify (install) and Restore.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/handlers.h"
 #include "app/list_rules.h"
 #include "app/main_form.h"
 #include "app/texts.h"
 #include "assets/carried.h"
+#include "runtime/cp936_text.h"
 #include "runtime/runtime.h"
 
 namespace app {
@@ -25,12 +29,24 @@ void ShowNotice(std::string_view text) {
   if (rt::IsWindowLoaded(kMainWindow)) rt::WriteUnitText(kMainWindow, Id(Unit::标签EX1), kTitleText);
 }
 
-// Lists the archive in the open list file unless it is listed already; true when it is listed after.
-bool ListArchive(int list) {
-  if (list == 0) return false;
-  const std::string addition = ListAddition(rt::ReadText(list), rt::LastByte(list), kListEntry);
+rt::Bytes AsBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Lists the archive in the game's list unless it is listed already; true when it is listed after. The
+// list changes all at once or not at all: its old bytes, whole, and the name on a line of its own
+// replace it in one step, so a write that fails on the way (a full disk) leaves it byte for byte.
+bool ListArchive(const std::string& path) {
+  const int list = rt::OpenFileNumber(path);  // an existing list only: a missing one is never created
+  const std::optional<std::string> old = rt::ReadToEnd(list);
+  rt::CloseFileNumber(list);  // the list is replaced below, which nobody may hold open
+  if (!old) return false;
+  // What the game reads of it: up to its first NUL or 0x1A that is not half of a two-byte character.
+  const std::string_view text(old->data(), rt::Cp936TextLength(AsBytes(*old)));
+  const auto last_byte = old->empty() ? std::nullopt : std::optional<std::uint8_t>(old->back());
+  const std::string addition = ListAddition(text, last_byte, kListEntry);
   if (addition.empty()) return true;
-  return rt::SeekToEnd(list) && rt::WriteText(list, {addition});
+  return rt::WriteWholeFile(path, {AsBytes(*old), AsBytes(addition)});
 }
 
 }  // namespace
@@ -53,11 +69,7 @@ void OnModifyClicked() {
   rt::PlaySoundData(CarriedResource(IDR_INSTALL_SOUND));
   bool installed = rt::WriteWholeFile(FolderPath(kArchiveSuffix), {CarriedResource(IDR_INTERFACE_ARCHIVE)});
   // The list never names an archive that is not there.
-  if (installed) {
-    const int list = rt::OpenFileNumber(FolderPath(kListSuffix));
-    installed = ListArchive(list);
-    rt::CloseFileNumber(list);
-  }
+  if (installed) installed = ListArchive(FolderPath(kListSuffix));
   if (!installed) ShowNotice(kModifyFailedText);
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "runtime/cp936_text.h"
@@ -183,6 +184,30 @@ std::optional<std::uint8_t> LastByte(int number) {
   SetPosition(file, *position);
   if (!read) return std::nullopt;
   return byte;
+}
+
+std::optional<std::string> ReadToEnd(int number) {
+  const HANDLE file = FileOf(number);
+  if (!file) return std::nullopt;
+  const auto start = Position(file);
+  LARGE_INTEGER size{};
+  if (!start || !GetFileSizeEx(file, &size)) return std::nullopt;
+  const std::uint64_t left = static_cast<std::uint64_t>(std::max<std::int64_t>(size.QuadPart - *start, 0));
+  if (left >= std::numeric_limits<std::size_t>::max() / 2) return std::nullopt;  // more than memory can hold
+  // Room for one byte more than the file holds, so the read that finds the end is seen; a file that
+  // another program makes longer meanwhile is followed to its new end.
+  std::string bytes(static_cast<std::size_t>(left) + 1, '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - used, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.data() + used, want, &got, nullptr)) return std::nullopt;
+    if (got == 0) break;
+    used += got;
+  }
+  bytes.resize(used);
+  return bytes;
 }
 
 bool SeekToEnd(int number) {

@@ -90,6 +90,9 @@ int OpenFileNumber(std::string_view name);
 // two-byte character (the position is left on it), or to the end.
 std::string ReadText(int number);
 std::optional<std::uint8_t> LastByte(int number);  // the file's last byte, position kept; nullopt when empty
+// Every byte from the position to the end of the file, the position left at the end; nullopt when a
+// read fails, so a file is never taken for whole when it was not read whole.
+std::optional<std::string> ReadToEnd(int number);
 bool SeekToEnd(int number);
 bool WriteText(int number, std::initializer_list<std::string_view> texts);
 void CloseFileNumber(int number);

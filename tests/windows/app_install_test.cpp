@@ -5,6 +5,7 @@
 #include "app/handlers.h"
 #include "app/texts.h"
 #include "tests/windows/app_test_support.h"
+#include "tests/windows/full_disk.h"
 
 namespace {
 
@@ -92,6 +93,33 @@ TEST(Modify, UnwritableFilesKeepTheirBytes) {
     const bool archive_blocked = blocker == Blocker::LockArchive || blocker == Blocker::ReadOnlyArchive;
     EXPECT_EQ(Slurp(game.Archive()), archive_blocked ? old_archive : Archive());
     EXPECT_EQ(Slurp(game.List()), list);  // not listed: either the archive or the list could not be written
+    EXPECT_TRUE(watch.Showed(std::string(app::kModifyFailedText)));
+    EXPECT_EQ(game.GameFiles(), (std::vector<std::string>{"ClientZips.txt", "Quendrix.Zip"}));
+  }
+}
+
+// The disk fills up while Modify works: the archive takes the last of the room but a little, and the
+// list keeps every byte, whether the room runs out inside its old bytes or inside the name.
+TEST(Modify, ADiskThatFillsUpLeavesTheListWhole) {
+  const std::string list = Stock();  // ends with CR LF: the name alone would be appended
+  struct Room {
+    const char* what;
+    std::size_t after_archive;
+  };
+  for (const Room& room : {Room{"5 bytes left for the list", 5},
+                           Room{"room for all but the name's last byte", list.size() + kEntry.size() - 1}}) {
+    SCOPED_TRACE(room.what);
+    GameFolder game;
+    Spill(game.List(), list);
+    SetField(Utf8(game.root()));
+    TitleWatch watch;
+    {
+      FullDisk disk(Archive().size() + room.after_archive);
+      ASSERT_TRUE(disk.armed());
+      app::OnModifyClicked();
+    }
+    EXPECT_EQ(Slurp(game.Archive()), Archive());
+    EXPECT_EQ(Slurp(game.List()), list);
     EXPECT_TRUE(watch.Showed(std::string(app::kModifyFailedText)));
     EXPECT_EQ(game.GameFiles(), (std::vector<std::string>{"ClientZips.txt", "Quendrix.Zip"}));
   }
