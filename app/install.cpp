@@ -49,12 +49,28 @@ bool ListArchive(const std::string& path) {
   return rt::WriteWholeFile(path, {AsBytes(*old), AsBytes(addition)});
 }
 
+// An empty field would put the files at the root of the current drive.
+bool IsGameFolder(const std::string& folder) { return folder != kNoFolderText && !folder.empty(); }
+
+// Copies of the program that one user runs take turns at the game's files, so no copy comes in between
+// another's check that a file can be replaced and its replace, or between its archive and its list.
+constexpr std::string_view kGameFilesLock = "Quendrix.GameFiles";
+
+// Runs `work` on the game's files while holding the lock, and gives its result; false without running
+// it when the lock cannot be had. The wait for it dispatches messages: when it let Esc close the window
+// there is nothing left to work for, and when it let the folder change, the folder is checked again.
+// The lock is released before the caller shows any notice, whose wait dispatches messages too. A copy
+// that ended while it held the lock left every file whole or untouched, since each is replaced whole.
+template <class Work>
+bool WithGameFiles(Work work) {
+  const rt::UserLock lock(kGameFilesLock);
+  return lock.held() && rt::IsWindowLoaded(kMainWindow) && IsGameFolder(FolderText()) && work();
+}
+
 }  // namespace
 
 bool CheckGameFolder() {
-  const std::string folder = FolderText();
-  // An empty field would put the files at the root of the current drive.
-  if (folder != kNoFolderText && !folder.empty()) return true;
+  if (IsGameFolder(FolderText())) return true;
   ShowNotice(kNoticeText);
   return false;
 }
@@ -67,17 +83,23 @@ void OnBrowseClicked() {
 void OnModifyClicked() {
   if (!CheckGameFolder()) return;
   rt::PlaySoundData(CarriedResource(IDR_INSTALL_SOUND));
-  bool installed = rt::WriteWholeFile(FolderPath(kArchiveSuffix), {CarriedResource(IDR_INTERFACE_ARCHIVE)});
-  // The list never names an archive that is not there.
-  if (installed) installed = ListArchive(FolderPath(kListSuffix));
+  const bool installed = WithGameFiles([] {
+    // The list never names an archive that is not there.
+    return rt::WriteWholeFile(FolderPath(kArchiveSuffix), {CarriedResource(IDR_INTERFACE_ARCHIVE)}) &&
+           ListArchive(FolderPath(kListSuffix));
+  });
   if (!installed) ShowNotice(kModifyFailedText);
 }
 
 void OnRestoreClicked() {
   if (!CheckGameFolder()) return;
-  const bool restored = rt::WriteWholeFile(FolderPath(kListSuffix), {CarriedResource(IDR_STOCK_ARCHIVE_LIST)});
-  // Without the stock list the game would still name the archive: keep it then.
-  if (restored) rt::RemoveFile(FolderPath(kArchiveSuffix));
+  const bool restored = WithGameFiles([] {
+    const bool listed =
+        rt::WriteWholeFile(FolderPath(kListSuffix), {CarriedResource(IDR_STOCK_ARCHIVE_LIST)});
+    // Without the stock list the game would still name the archive: keep it then.
+    if (listed) rt::RemoveFile(FolderPath(kArchiveSuffix));
+    return listed;
+  });
   rt::PlaySoundData(CarriedResource(IDR_RESTORE_SOUND));
   if (!restored) ShowNotice(kRestoreFailedText);
 }
