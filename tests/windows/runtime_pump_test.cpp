@@ -225,13 +225,15 @@ TEST(UserLockTest, ALockWhoseHolderEndedIsTaken) {
   left_behind.reset();  // its release fails harmlessly: that thread is gone
 }
 
+void CALLBACK PostQuitFive(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  PostQuitMessage(5);
+}
+
 TEST(UserLockTest, AQuitMessageEndsTheWaitWithoutTheLockAndStaysQueued) {
   Holder holder;
   ASSERT_TRUE(holder.took());
-  const UINT_PTR quit = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    PostQuitMessage(5);
-  });
+  const UINT_PTR quit = SetTimer(nullptr, 0, 100, PostQuitFive);
   ASSERT_NE(quit, 0u);
   // A wait that ignored the quit would go on until the holder lets go, here after 3 s.
   const HANDLE over = CreateEventW(nullptr, TRUE, FALSE, nullptr);
