@@ -17,8 +17,10 @@ namespace {
 
 std::string FolderText() { return rt::ReadUnitText(kMainWindow, Id(Unit::编辑框EX1)); }
 
-// The field's text, read afresh, followed by a suffix: the text is used exactly as it stands.
-std::string FolderPath(std::string_view suffix) { return FolderText() + std::string(suffix); }
+// A path in the game folder: the field's text followed by a suffix, the text used exactly as it stands.
+std::string FolderPath(const std::string& folder, std::string_view suffix) {
+  return folder + std::string(suffix);
+}
 
 // Shows `text` in the title for the notice time, dispatching messages meanwhile, then the title again.
 // Esc can close the window during the wait; then nothing is written.
@@ -52,19 +54,20 @@ bool ListArchive(const std::string& path) {
 // An empty field would put the files at the root of the current drive.
 bool IsGameFolder(const std::string& folder) { return folder != kNoFolderText && !folder.empty(); }
 
-// Copies of the program that one user runs take turns at the game's files, so no copy comes in between
-// another's check that a file can be replaced and its replace, or between its archive and its list.
-constexpr std::string_view kGameFilesLock = "Quendrix.GameFiles";
-
-// Runs `work` on the game's files while holding the lock, and gives its result; false without running
-// it when the lock cannot be had. The wait for it dispatches messages: when it let Esc close the window
-// there is nothing left to work for, and when it let the folder change, the folder is checked again.
-// The lock is released before the caller shows any notice, whose wait dispatches messages too. A copy
-// that ended while it held the lock left every file whole or untouched, since each is replaced whole.
+// Runs `work` on the game's files in the folder the check has just approved, holding the lock that
+// copies of the program take turns with, so that no copy comes in between another's check that a file
+// can be replaced and its replace, or between its archive and its list; gives the work's result, or
+// false without running it when the lock cannot be had. The lock is released before the caller shows
+// any notice, whose wait dispatches messages too. A copy that ended while it held the lock left every
+// file whole or untouched, since each is replaced whole.
 template <class Work>
 bool WithGameFiles(Work work) {
+  // Read before the wait for the lock, which dispatches messages: a folder chosen inside it must not
+  // redirect this click.
+  const std::string folder = FolderText();
   const rt::UserLock lock(kGameFilesLock);
-  return lock.held() && rt::IsWindowLoaded(kMainWindow) && IsGameFolder(FolderText()) && work();
+  // Esc may have closed the window during the wait: the program is ending, there is nothing to do.
+  return lock.held() && rt::IsWindowLoaded(kMainWindow) && work(folder);
 }
 
 }  // namespace
@@ -83,21 +86,21 @@ void OnBrowseClicked() {
 void OnModifyClicked() {
   if (!CheckGameFolder()) return;
   rt::PlaySoundData(CarriedResource(IDR_INSTALL_SOUND));
-  const bool installed = WithGameFiles([] {
+  const bool installed = WithGameFiles([](const std::string& folder) {
     // The list never names an archive that is not there.
-    return rt::WriteWholeFile(FolderPath(kArchiveSuffix), {CarriedResource(IDR_INTERFACE_ARCHIVE)}) &&
-           ListArchive(FolderPath(kListSuffix));
+    return rt::WriteWholeFile(FolderPath(folder, kArchiveSuffix), {CarriedResource(IDR_INTERFACE_ARCHIVE)}) &&
+           ListArchive(FolderPath(folder, kListSuffix));
   });
   if (!installed) ShowNotice(kModifyFailedText);
 }
 
 void OnRestoreClicked() {
   if (!CheckGameFolder()) return;
-  const bool restored = WithGameFiles([] {
+  const bool restored = WithGameFiles([](const std::string& folder) {
     const bool listed =
-        rt::WriteWholeFile(FolderPath(kListSuffix), {CarriedResource(IDR_STOCK_ARCHIVE_LIST)});
+        rt::WriteWholeFile(FolderPath(folder, kListSuffix), {CarriedResource(IDR_STOCK_ARCHIVE_LIST)});
     // Without the stock list the game would still name the archive: keep it then.
-    if (listed) rt::RemoveFile(FolderPath(kArchiveSuffix));
+    if (listed) rt::RemoveFile(FolderPath(folder, kArchiveSuffix));
     return listed;
   });
   rt::PlaySoundData(CarriedResource(IDR_RESTORE_SOUND));

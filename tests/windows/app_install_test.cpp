@@ -1,6 +1,8 @@
 // Modify and Restore on real files: the real handlers of the real main window, driven through its
 // folder field, in temporary game folders.
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "app/handlers.h"
 #include "app/texts.h"
@@ -123,6 +125,62 @@ TEST(Modify, ADiskThatFillsUpLeavesTheListWhole) {
     EXPECT_TRUE(watch.Showed(std::string(app::kModifyFailedText)));
     EXPECT_EQ(game.GameFiles(), (std::vector<std::string>{"ClientZips.txt", "Quendrix.Zip"}));
   }
+}
+
+// Runs Modify while another copy of the program works on the game's files; `meanwhile` runs inside
+// Modify's wait for them, from a timer as a click would, and then the other copy lets go. True when
+// `meanwhile` ran and returned inside that wait.
+std::function<void()> meanwhile;
+HANDLE meanwhile_started;
+bool meanwhile_returned;
+void CALLBACK RunMeanwhile(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  SetEvent(meanwhile_started);
+  meanwhile();
+  meanwhile_returned = true;
+}
+
+bool ModifyWhileAnotherCopyWorks(std::function<void()> inside_the_wait) {
+  meanwhile = std::move(inside_the_wait);
+  meanwhile_returned = false;
+  meanwhile_started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  OtherCopyAtWork other;
+  EXPECT_TRUE(other.held());
+  EXPECT_NE(SetTimer(nullptr, 0, 100, RunMeanwhile), 0u);
+  std::thread letting_go([&] {
+    WaitForSingleObject(meanwhile_started, 5000);  // a Modify that did not wait would never start it
+    other.LetGo();
+  });
+  app::OnModifyClicked();
+  letting_go.join();
+  CloseHandle(meanwhile_started);
+  return meanwhile_returned;
+}
+
+// A Restore clicked meanwhile waits its turn too; being the innermost wait it goes first once the other
+// copy lets go, and Modify after it, so the folder ends as that order leaves it.
+TEST(Modify, ARestoreClickedWhileModifyWaitsTakesItsTurn) {
+  GameFolder game;
+  Spill(game.List(), "Aatrox.zip\r\n");
+  SetField(Utf8(game.root()));
+  TitleWatch watch;
+  EXPECT_TRUE(ModifyWhileAnotherCopyWorks(app::OnRestoreClicked));
+  EXPECT_EQ(Slurp(game.List()), Stock() + kEntry);
+  EXPECT_EQ(Slurp(game.Archive()), Archive());
+  EXPECT_FALSE(watch.Showed(std::string(app::kModifyFailedText)));
+  EXPECT_FALSE(watch.Showed(std::string(app::kRestoreFailedText)));
+}
+
+// A folder chosen meanwhile (the browse button works during the wait) does not redirect the Modify
+// clicked before it.
+TEST(Modify, AFolderChosenWhileModifyWaitsDoesNotRedirectIt) {
+  GameFolder clicked, chosen;
+  for (const GameFolder* game : {&clicked, &chosen}) Spill(game->List(), "Aatrox.zip\r\n");
+  SetField(Utf8(clicked.root()));
+  EXPECT_TRUE(ModifyWhileAnotherCopyWorks([&] { SetField(Utf8(chosen.root())); }));
+  EXPECT_EQ(Slurp(clicked.List()), "Aatrox.zip\r\n" + kEntry);
+  EXPECT_EQ(Slurp(clicked.Archive()), Archive());
+  EXPECT_EQ(chosen.GameFiles(), std::vector<std::string>{"ClientZips.txt"});
 }
 
 TEST(Restore, WritesTheStockListAndRemovesTheArchive) {
