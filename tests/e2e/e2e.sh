@@ -166,6 +166,24 @@ case $scenario in
     wait_app_exit 10
     [ "$app_rc" = 0 ] || fail "exit code $app_rc"
     ;;
+  long-folder)
+    # A folder text as long as a path can be (32,767 characters): the field fills at once and Esc
+    # closes the window at once. Laid out by measuring every prefix, it took about a minute.
+    folder=$(python3 -c '
+import sys
+text = sys.argv[1]
+while len(text) < 32767:
+    text += "\\很长的目录名称\\folder"
+sys.stdout.write(text[:32767])' "$(winpath "$work/game")")
+    printf '%s' "$folder" >"$work/folder.txt"
+    set_registry_folder "$folder"
+    start_app
+    # (Asking a frozen window for its text would wait until it thaws.)
+    probe wait-text-of $FOLDER_FIELD "$(winpath "$work/folder.txt")" 15000 || fail "the field did not fill within 15 s"
+    press_escape
+    wait_app_exit 5
+    [ "$app_rc" = 0 ] || fail "Esc: exit code $app_rc"
+    ;;
   browse)
     make_game_folder
     set_registry_folder "$(winpath "$work/game")"
