@@ -15,6 +15,10 @@
 namespace rt {
 namespace {
 
+// Large reads, so a list of several megabytes is read in a few calls; but not the whole file in one:
+// under Wine one read of 10 MB takes half as long again as forty of 256 KiB.
+constexpr std::size_t kReadChunk = 256 * 1024;
+
 bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -155,8 +159,7 @@ std::string ReadText(int number) {
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file, &size) && size.QuadPart > *start) text.reserve(static_cast<std::size_t>(size.QuadPart - *start));
   Cp936TextEnd end;
-  // Large reads: a list of several megabytes is read in a few calls.
-  std::vector<std::uint8_t> chunk(256 * 1024);
+  std::vector<std::uint8_t> chunk(kReadChunk);
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr) || got == 0) break;
@@ -200,7 +203,7 @@ std::optional<std::string> ReadToEnd(int number) {
   std::size_t used = 0;
   for (;;) {
     if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - used, 1u << 30));
+    const DWORD want = static_cast<DWORD>(std::min(bytes.size() - used, kReadChunk));
     DWORD got = 0;
     if (!ReadFile(file, bytes.data() + used, want, &got, nullptr)) return std::nullopt;
     if (got == 0) break;
