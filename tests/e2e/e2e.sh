@@ -169,12 +169,11 @@ case $scenario in
   long-folder)
     # A folder text as long as a path can be (32,767 characters): the field fills at once and Esc
     # closes the window at once. Laid out by measuring every prefix, it took about a minute.
-    folder=$(python3 -c '
-import sys
-text = sys.argv[1]
-while len(text) < 32767:
-    text += "\\很长的目录名称\\folder"
-sys.stdout.write(text[:32767])' "$(winpath "$work/game")")
+    # Cut to 32,767 characters through UTF-32, whatever the shell's locale counts.
+    folder=$({
+      winpath "$work/game"
+      for _ in $(seq 1 2200); do printf '\\很长的目录名称\\folder'; done
+    } | iconv -f UTF-8 -t UTF-32LE | head -c $((32767 * 4)) | iconv -f UTF-32LE -t UTF-8)
     printf '%s' "$folder" >"$work/folder.txt"
     set_registry_folder "$folder"
     start_app

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -52,6 +53,22 @@ std::wstring TextOf(HWND w) {
   const LRESULT n = SendMessageW(w, WM_GETTEXTLENGTH, 0, 0);
   std::wstring text(static_cast<size_t>(n) + 1, L'\0');
   const LRESULT got = SendMessageW(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(got));
+  return text;
+}
+
+// The text, or nullopt when the window's thread does not answer within `ms`: a frozen window is not
+// waited for beyond the time a wait has left.
+std::optional<std::wstring> TextWithin(HWND w, int ms) {
+  const UINT limit = static_cast<UINT>(ms > 0 ? ms : 1);
+  DWORD_PTR n = 0;
+  if (!SendMessageTimeoutW(w, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, limit, &n)) return std::nullopt;
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  DWORD_PTR got = 0;
+  const auto buffer = reinterpret_cast<LPARAM>(text.data());
+  if (!SendMessageTimeoutW(w, WM_GETTEXT, text.size(), buffer, SMTO_NORMAL, limit, &got)) {
+    return std::nullopt;
+  }
   text.resize(static_cast<size_t>(got));
   return text;
 }
@@ -112,10 +129,14 @@ int wmain(int argc, wchar_t** argv) {
   if ((cmd == L"wait-text" || cmd == L"wait-text-of") && argc > 3) {
     const std::wstring want = cmd == L"wait-text" ? std::wstring(argv[3]) : Widen(Slurp(argv[3]));
     const int id = _wtoi(argv[2]);
-    const bool ok = WaitFor(argc > 4 ? _wtoi(argv[4]) : 10000, [&] {
+    const int timeout_ms = argc > 4 ? _wtoi(argv[4]) : 10000;
+    const DWORD start = GetTickCount();
+    const bool ok = WaitFor(timeout_ms, [&] {
       HWND w = MainWindow();
       HWND c = w ? GetDlgItem(w, id) : nullptr;
-      return c && TextOf(c) == want;
+      if (!c) return false;
+      const auto text = TextWithin(c, timeout_ms - static_cast<int>(GetTickCount() - start));
+      return text && *text == want;
     });
     return ok ? 0 : 1;
   }
