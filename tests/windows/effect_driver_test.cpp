@@ -225,6 +225,41 @@ TEST_F(EffectDriver, SwitchesPushesAndCallsInOrder) {
   }
 }
 
+// A routine's address that is negative as a signed number is never called: the call gives 0, and a run
+// with it restores the window at once as a run without a routine does.
+TEST_F(EffectDriver, ANegativeRoutineAddressCallsNothing) {
+  const std::intptr_t negative = -effects::StepRoutineAddress(&ScriptedStep);
+  ASSERT_LT(negative, 0);
+  std::int32_t mode = 1, step = 2, amplitude = 3, delay = 4;
+  const effects::EffectContext context{.window = nullptr,
+                                       .find_services = kit::ServicesOf,
+                                       .width = 1,
+                                       .height = 1,
+                                       .scene_dc = nullptr,
+                                       .scene_graphics = nullptr,
+                                       .scene_dib = nullptr,
+                                       .offscreen_dc = nullptr,
+                                       .offscreen_graphics = nullptr,
+                                       .offscreen_dib = nullptr,
+                                       .previous_object = nullptr,
+                                       .layered = false,
+                                       .mode = mode,
+                                       .step = step,
+                                       .amplitude = amplitude,
+                                       .delay = delay};
+  script_.results = {5};
+  script_.calls.clear();
+  EXPECT_EQ(effects::CallEffectStep(negative, context), 0);
+  EXPECT_TRUE(script_.calls.empty());
+
+  HostWindow host(160, 90);
+  Timeline timeline(host);
+  EXPECT_EQ(effects::RunWindowEffect(host.window(), negative, 1, 1, 0, 0, 0, 0, 0, 0), 1);
+  EXPECT_TRUE(script_.calls.empty());
+  EXPECT_EQ(timeline.events(), (Strings{"layered on", "push offscreen", "layered off"}));
+  EXPECT_FALSE(host.host().layered());
+}
+
 TEST_F(EffectDriver, StepSeesTheSameArgumentsAndItsOwnStoredValues) {
   HostWindow host(150, 90);
   ASSERT_EQ(Run(host.window(), {1, 1, 0}), 1);

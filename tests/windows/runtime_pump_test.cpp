@@ -135,6 +135,26 @@ TEST(DelayWithEventsTest, AQuitMessageEndsTheWaitAndStaysQueued) {
   EXPECT_EQ(msg.wParam, 3u);
 }
 
+// A negative pause counts as none; taken as an unsigned count of milliseconds it would last for weeks.
+TEST(SleepMsTest, ANegativePauseReturnsAtOnce) {
+  for (const std::int32_t ms : {-1, -10, -1000}) {
+    SCOPED_TRACE(ms);
+    std::atomic<bool> done{false};
+    std::thread sleeper([&] {
+      rt::SleepMs(ms);
+      done = true;
+    });
+    const auto deadline = Clock::now() + milliseconds(2000);
+    while (!done && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(5));
+    EXPECT_TRUE(done) << "still asleep after 2 s";
+    if (done) {
+      sleeper.join();
+    } else {
+      sleeper.detach();  // the process ends with the test run; nothing else waits for it
+    }
+  }
+}
+
 TEST(ProcessEventsTest, DispatchesWhatWaitsAndLeavesTheQuitForTheMainLoop) {
   Receiver receiver;
   for (int i = 0; i < 3; ++i) PostMessageW(receiver.window(), kPing, 0, 0);
