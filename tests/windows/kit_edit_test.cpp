@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/controls.h"
+#include "kit/edit_box.h"
 #include "kit/kit.h"
 #include "kit/resources.h"
 #include "tests/windows/kit_test_support.h"
