@@ -40,6 +40,18 @@ void Control::SyncPlaceholder() const {
   if (placeholder != nullptr) SetWindowTextW(placeholder, PublicText().c_str());
 }
 
+void Control::set_hot(bool hot) {
+  if (hot == hot_) return;
+  hot_ = hot;
+  Invalidate();
+}
+
+void Control::set_pressed(bool pressed) {
+  if (pressed == pressed_) return;
+  pressed_ = pressed;
+  Invalidate();
+}
+
 // --- Shape frame, picture box -------------------------------------------------------------------
 
 PictureControl::PictureControl(const ControlArgs& args, const RECT& bounds)
@@ -107,7 +119,7 @@ bool PushButton::Prepare(FontCache& fonts) {
 
 void PushButton::Paint(const PaintContext& context) {
   // A face that is not given falls back to the normal one.
-  const std::size_t state = pressed && hot ? 2 : hot ? 1 : 0;
+  const std::size_t state = pressed() && hot() ? 2 : hot() ? 1 : 0;
   const auto& face = faces_[state].empty() ? faces_[0] : faces_[state];
   DrawBitmap(context.graphics, face, 0, bounds_);
 
