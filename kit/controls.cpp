@@ -63,7 +63,7 @@ bool PictureControl::Prepare(FontCache&) {
 }
 
 void PictureControl::Paint(const PaintContext& context) {
-  DrawBitmap(context.graphics, frames_, static_cast<std::size_t>(active_), bounds_);
+  DrawBitmap(context.graphics, frames_, static_cast<std::size_t>(active_), bounds_, context.area);
 }
 
 // --- Label ----------------------------------------------------------------------------------------
@@ -121,7 +121,7 @@ void PushButton::Paint(const PaintContext& context) {
   // A face that is not given falls back to the normal one.
   const std::size_t state = pressed() && hot() ? 2 : hot() ? 1 : 0;
   const auto& face = faces_[state].empty() ? faces_[0] : faces_[state];
-  DrawBitmap(context.graphics, face, 0, bounds_);
+  DrawBitmap(context.graphics, face, 0, bounds_, context.area);
 
   RECT text_area = bounds_;
   if (kind_ == Kind::SuperButton) {
@@ -129,7 +129,7 @@ void PushButton::Paint(const PaintContext& context) {
     if (!icon_.empty()) {
       const int side = Height(text_area);
       DrawBitmap(context.graphics, icon_, 0,
-                 RECT{text_area.left, text_area.top, text_area.left + side, text_area.bottom});
+                 RECT{text_area.left, text_area.top, text_area.left + side, text_area.bottom}, context.area);
       text_area.left += side + kIconGap;
     }
   }

@@ -32,6 +32,7 @@ class DirtyAreas {
 // What painting needs from the host besides the graphics.
 struct PaintContext {
   Gdiplus::GpGraphics* graphics;
+  RECT area;            // what is drawn again; the picture outside it is up to date
   bool window_focused;  // the host window has the keyboard focus, so a focused edit box shows its caret
   bool caret_phase_on;  // the caret blinks
 };

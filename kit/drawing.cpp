@@ -35,9 +35,13 @@ bool Fitted(PictureBytes bytes, const RECT& size, Fit fit, std::vector<FittedFra
 }
 
 void DrawBitmap(gp::GpGraphics* graphics, const std::vector<FittedFrame>& frames, std::size_t index,
-                const RECT& at) {
-  if (index >= frames.size()) return;
-  flat::GdipDrawImageRectI(graphics, frames[index].bitmap.get(), at.left, at.top, Width(at), Height(at));
+                const RECT& at, const RECT& area) {
+  RECT part{};
+  if (index >= frames.size() || !IntersectRect(&part, &at, &area)) return;
+  // One picture pixel to one window pixel: the part is the same pixels as the whole picture clipped.
+  flat::GdipDrawImageRectRectI(graphics, frames[index].bitmap.get(), part.left, part.top, Width(part),
+                               Height(part), part.left - at.left, part.top - at.top, Width(part),
+                               Height(part), gp::UnitPixel, nullptr, nullptr, nullptr);
 }
 
 void DrawString(gp::GpGraphics* graphics, std::wstring_view text, gp::GpFont* font, gp::GpSolidFill* brush,

@@ -59,7 +59,7 @@ RECT Scene::Render(const ControlList& controls, bool window_focused, bool caret_
   flat::GdipSetPixelOffsetMode(graphics, gp::PixelOffsetModeHalf);
   flat::GdipSetSmoothingMode(graphics, gp::SmoothingModeNone);
   flat::GdipSetCompositingMode(graphics, gp::CompositingModeSourceOver);
-  const PaintContext context{graphics, window_focused, caret_phase_on};
+  const PaintContext context{graphics, area, window_focused, caret_phase_on};
   {
     // Whatever a control draws outside the area is already in the picture.
     const ClipGuard clip(graphics, area);

@@ -28,6 +28,8 @@ constexpr RECT kAnimationArea{10, 10, 55, 55}, kTitleArea{60, 40, 190, 70}, kBut
 class Repaints : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The real pointer away from the window: over a control, it would light that control up.
+    SetCursorPos(0, 0);
     SetWindowPos(window_.get(), nullptr, 1000, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     host_ = kit::Host::Attach(window_.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin}});
     ASSERT_NE(host_, nullptr);
@@ -63,6 +65,7 @@ class Repaints : public ::testing::Test {
          .text = L"C:\\游戏"});
     host_->SetPushObserver([this](HDC) { ++pushes_; });
     ASSERT_TRUE(PumpUntil([&] { return pushes_ > 0; }, 2000)) << "the first frame is shown";
+    PumpFor(300);  // the window's first events from the X server, which may repaint all of it
   }
 
   // Paints the marker over the whole window on screen, where the host's next repaint paints over it.
@@ -85,7 +88,12 @@ class Repaints : public ::testing::Test {
     return {anew.bits(), anew.bits() + kWidth * kHeight};
   }
 
-  Bytes panel_ = SolidPng(8, 8, 0xFF304050);
+  // Every pixel of the frame its own: a part of it drawn from the wrong place shows.
+  Bytes panel_ = EncodePicture(120, 60, [](Gdiplus::Graphics& g) {
+    Gdiplus::LinearGradientBrush fill(Gdiplus::Point(0, 0), Gdiplus::Point(120, 60),
+                                      Gdiplus::Color(255, 40, 70, 120), Gdiplus::Color(255, 200, 30, 60));
+    g.FillRectangle(&fill, 0, 0, 120, 60);
+  });
   // Red for a second, then green for a minute: one change of frame while the test runs.
   Bytes animation_ = MakeGif(4, 4, {{0xC02020, 100}, {0x20C020, 6000}});
   Bytes overlay_ = SolidPng(8, 8, 0x804080FF);
