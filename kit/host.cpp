@@ -3,7 +3,6 @@
 // and hands each to the part it concerns; and finds a host from its window or its element.
 #include <windows.h>
 #include <windowsx.h>
-#include <commctrl.h>
 
 #include <algorithm>
 #include <map>
@@ -22,7 +21,6 @@ namespace gp = Gdiplus;
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x4B495401;
 constexpr UINT_PTR kRepaintTimer = 0x4B490000;  // armed while something changed is not yet shown
 constexpr UINT_PTR kCaretTimer = 0x4B490001;
 constexpr UINT_PTR kAnimationTimerBase = 0x4B4A0000;  // + the picture box's id
@@ -41,7 +39,7 @@ std::map<int, HostImpl*>& HostsByElement() {
   return hosts;
 }
 
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR host);
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK PlaceholderProc(HWND placeholder, UINT message, WPARAM wparam, LPARAM lparam);
 
 bool RegisterPlaceholderClass() {
@@ -84,8 +82,12 @@ class HostImpl final : public Host {
       own.settings.height = height_;
       if (!AddControl(own)) return false;
     }
-    if (!SetWindowSubclass(window_, HostProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) return false;
-    subclassed_ = true;
+    // The window procedure is replaced, not chained through the common controls' subclassing: comctl32,
+    // loaded for that alone, was the costliest library of the start-up under Wine.
+    SetLastError(0);
+    original_proc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HostProc)));
+    if (original_proc_ == nullptr && GetLastError() != 0) return false;
     ArmRepaint();  // the first frame
     if (!repaint_armed_) return false;
     input_.set_window_focused(GetFocus() == window_);
@@ -103,10 +105,16 @@ class HostImpl final : public Host {
       KillTimer(window_, AnimationTimer(control->id()));
       if (control->placeholder != nullptr) DestroyWindow(control->placeholder);
     }
-    if (subclassed_) RemoveWindowSubclass(window_, HostProc, kSubclassId);
+    if (original_proc_ != nullptr) RestoreWindowProc();
   }
 
   HWND window() const override { return window_; }
+
+  // The window's own procedure back, the one the host took over from: for messages after the host.
+  WNDPROC RestoreWindowProc() {
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
+    return std::exchange(original_proc_, nullptr);
+  }
   int element() const override { return element_; }
   int width() const override { return width_; }
   int height() const override { return height_; }
@@ -248,7 +256,7 @@ class HostImpl final : public Host {
       default:
         break;
     }
-    return DefSubclassProc(window_, message, wparam, lparam);
+    return CallWindowProcW(original_proc_, window_, message, wparam, lparam);
   }
 
  private:
@@ -313,17 +321,18 @@ class HostImpl final : public Host {
   Presenter presenter_;
   RECT unshown_{};  // drawn into the picture since the screen last showed it
   bool repaint_armed_ = false;
-  bool subclassed_ = false;
+  WNDPROC original_proc_ = nullptr;  // the window's procedure before the host took it over
 };
 
-// The one window procedure of a host: reaches the host through the subclass's reference data, frees it
-// with the window, and lets no exception cross into Windows.
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR host) {
-  auto* self = reinterpret_cast<HostImpl*>(host);
+// The one window procedure of a host: finds the host from its window, frees it with the window, and
+// lets no exception cross into Windows.
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* self = static_cast<HostImpl*>(Host::From(window));
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);  // never taken over
   if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(window, HostProc, kSubclassId);
+    const WNDPROC original = self->RestoreWindowProc();
     delete self;
-    return DefSubclassProc(window, message, wparam, lparam);
+    return CallWindowProcW(original, window, message, wparam, lparam);
   }
   try {
     return self->Handle(message, wparam, lparam);
