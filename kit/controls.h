@@ -109,18 +109,17 @@ class PictureControl final : public Control {
   bool Prepare(FontCache& fonts) override;
   void Paint(const PaintContext& context) override;
 
-  int frame_count() const { return static_cast<int>(frames_.size()); }
+  int frame_count() const { return picture_.frame_count(); }
   int active_frame() const { return active_; }
-  int active_delay_ms() const { return frames_.empty() ? 0 : frames_[active_].delay_ms; }
-  // The next frame, after the last the first again.
+  int active_delay_ms() const { return picture_.delay_ms(active_); }
+  // The next frame, after the last the first again. It is fitted when it is drawn.
   void Advance() {
-    active_ = frames_.empty() ? 0 : (active_ + 1) % frame_count();
+    active_ = frame_count() == 0 ? 0 : (active_ + 1) % frame_count();
     Invalidate();
   }
 
  private:
-  PictureBytes picture_;
-  std::vector<FittedFrame> frames_;
+  FittedPicture picture_;
   int active_ = 0;
 };
 
@@ -150,10 +149,9 @@ class PushButton final : public Control {
   const std::function<void()>& on_click() const { return on_click_; }
 
  private:
-  std::array<PictureBytes, 3> face_bytes_;
-  PictureBytes icon_bytes_;
-  std::array<std::vector<FittedFrame>, 3> faces_;
-  std::vector<FittedFrame> icon_;
+  // Normal, mouse-over, pressed. The normal face is made with the button; the others when first shown.
+  std::array<FittedPicture, 3> faces_;
+  FittedPicture icon_;  // empty: none
   Font font_spec_;
   Argb colour_;
   Gdiplus::GpFont* font_ = nullptr;

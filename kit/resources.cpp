@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -159,8 +160,6 @@ bool EnsureGdiplus() {
   return started;
 }
 
-namespace {
-
 // A picture decoded once for the whole process: several controls show the same picture (the two action
 // buttons share their faces, four controls the panel skin), so each distinct picture is decoded once.
 // Pictures are told apart by their bytes, so a caller's buffer may go away after the call.
@@ -170,6 +169,14 @@ struct DecodedPicture {
   UINT frame_count = 1;
   std::vector<int> delays;
 };
+
+namespace {
+
+// Pictures are decoded and fitted on the GUI thread only; the lock keeps the shared decoder safe anyway.
+std::mutex& DecoderLock() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 DecodedPicture* Decode(PictureBytes bytes) {
   static std::map<std::string, std::unique_ptr<DecodedPicture>> decoded;
@@ -190,21 +197,46 @@ DecodedPicture* Decode(PictureBytes bytes) {
 
 }  // namespace
 
-std::vector<FittedFrame> DecodeFitted(PictureBytes bytes, int width, int height, Fit fit) {
-  std::vector<FittedFrame> frames;
-  if (bytes.empty() || width <= 0 || height <= 0) return frames;
-  // Pictures are decoded and fitted on the GUI thread only; the lock keeps the shared decoder safe anyway.
-  static std::mutex mutex;
-  std::lock_guard lock(mutex);
-  DecodedPicture* picture = Decode(bytes);
-  if (picture == nullptr) return frames;
+FittedPicture::FittedPicture(PictureBytes bytes, int width, int height, Fit fit)
+    : bytes_(bytes), width_(width), height_(height), fit_(fit) {}
+
+void FittedPicture::Decoded() {
+  if (std::exchange(decode_tried_, true) || bytes_.empty() || width_ <= 0 || height_ <= 0) return;
+  std::lock_guard lock(DecoderLock());
+  decoded_ = Decode(bytes_);
+  if (decoded_ != nullptr) frames_.resize(decoded_->frame_count);
+}
+
+int FittedPicture::frame_count() const { return static_cast<int>(frames_.size()); }
+
+int FittedPicture::delay_ms(int frame) const {
+  return frame >= 0 && frame < frame_count() ? decoded_->delays[static_cast<std::size_t>(frame)] : 0;
+}
+
+gp::GpBitmap* FittedPicture::Frame(int frame) {
+  Decoded();
+  if (frame < 0 || frame >= frame_count()) return nullptr;
+  unique_gp_bitmap& fitted = frames_[static_cast<std::size_t>(frame)];
+  // A frame that could not be fitted is not tried again at every repaint.
+  if (fitted || fitting_failed_) return fitted.get();
+  std::lock_guard lock(DecoderLock());
   GUID time = kFrameDimensionTime;
-  const UINT count = picture->frame_count;
-  for (UINT i = 0; i < count; ++i) {
-    if (count > 1 && flat::GdipImageSelectActiveFrame(picture->bitmap.get(), &time, i) != gp::Ok) return {};
-    unique_gp_bitmap fitted = FitFrame(picture->bitmap.get(), width, height, fit);
-    if (!fitted) return {};
-    frames.push_back({std::move(fitted), picture->delays[i]});
+  // The decoded picture is shared: its frame is chosen anew for every fitting.
+  if (decoded_->frame_count < 2 ||
+      flat::GdipImageSelectActiveFrame(decoded_->bitmap.get(), &time, static_cast<UINT>(frame)) == gp::Ok) {
+    fitted = FitFrame(decoded_->bitmap.get(), width_, height_, fit_);
+  }
+  fitting_failed_ = !fitted;
+  return fitted.get();
+}
+
+std::vector<FittedFrame> DecodeFitted(PictureBytes bytes, int width, int height, Fit fit) {
+  FittedPicture picture(bytes, width, height, fit);
+  std::vector<FittedFrame> frames;
+  // The frame count is known once the first frame has been asked for.
+  for (int i = 0; i == 0 || i < picture.frame_count(); ++i) {
+    if (picture.Frame(i) == nullptr) return {};
+    frames.push_back({std::move(picture.frames_[static_cast<std::size_t>(i)]), picture.delay_ms(i)});
   }
   return frames;
 }
