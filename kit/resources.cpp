@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -161,13 +162,15 @@ bool EnsureGdiplus() {
 }
 
 // A picture decoded once for the whole process: several controls show the same picture (the two action
-// buttons share their faces, four controls the panel skin), so each distinct picture is decoded once.
-// Pictures are told apart by their bytes, so a caller's buffer may go away after the call.
+// buttons share their faces, four controls the panel skin), so each distinct picture is decoded once,
+// and fitted once to each size it is shown at. Pictures are told apart by their bytes, so a caller's
+// buffer may go away after the call.
 struct DecodedPicture {
   unique_stream stream;  // a copy of the bytes, which GDI+ reads lazily
   unique_gp_bitmap bitmap;
   UINT frame_count = 1;
   std::vector<int> delays;
+  std::map<std::tuple<int, int, Fit, int>, unique_gp_bitmap> fitted;  // by width, height, fit and frame
 };
 
 namespace {
@@ -195,6 +198,17 @@ DecodedPicture* Decode(PictureBytes bytes) {
   return decoded.emplace(key, std::move(picture)).first->second.get();
 }
 
+// A frame of the picture fitted anew; empty when that fails.
+unique_gp_bitmap FitDecodedFrame(DecodedPicture& picture, int frame, int width, int height, Fit fit) {
+  GUID time = kFrameDimensionTime;
+  // The decoded picture is shared: its frame is chosen anew for every fitting.
+  if (picture.frame_count > 1 &&
+      flat::GdipImageSelectActiveFrame(picture.bitmap.get(), &time, static_cast<UINT>(frame)) != gp::Ok) {
+    return {};
+  }
+  return FitFrame(picture.bitmap.get(), width, height, fit);
+}
+
 }  // namespace
 
 FittedPicture::FittedPicture(PictureBytes bytes, int width, int height, Fit fit)
@@ -216,27 +230,27 @@ int FittedPicture::delay_ms(int frame) const {
 gp::GpBitmap* FittedPicture::Frame(int frame) {
   Decoded();
   if (frame < 0 || frame >= frame_count()) return nullptr;
-  unique_gp_bitmap& fitted = frames_[static_cast<std::size_t>(frame)];
+  gp::GpBitmap*& fitted = frames_[static_cast<std::size_t>(frame)];
   // A frame that could not be fitted is not tried again at every repaint.
-  if (fitted || fitting_failed_) return fitted.get();
+  if (fitted != nullptr || fitting_failed_) return fitted;
   std::lock_guard lock(DecoderLock());
-  GUID time = kFrameDimensionTime;
-  // The decoded picture is shared: its frame is chosen anew for every fitting.
-  if (decoded_->frame_count < 2 ||
-      flat::GdipImageSelectActiveFrame(decoded_->bitmap.get(), &time, static_cast<UINT>(frame)) == gp::Ok) {
-    fitted = FitFrame(decoded_->bitmap.get(), width_, height_, fit_);
-  }
-  fitting_failed_ = !fitted;
-  return fitted.get();
+  unique_gp_bitmap& shared = decoded_->fitted[{width_, height_, fit_, frame}];
+  if (!shared) shared = FitDecodedFrame(*decoded_, frame, width_, height_, fit_);
+  fitted = shared.get();
+  fitting_failed_ = fitted == nullptr;
+  return fitted;
 }
 
 std::vector<FittedFrame> DecodeFitted(PictureBytes bytes, int width, int height, Fit fit) {
-  FittedPicture picture(bytes, width, height, fit);
   std::vector<FittedFrame> frames;
-  // The frame count is known once the first frame has been asked for.
-  for (int i = 0; i == 0 || i < picture.frame_count(); ++i) {
-    if (picture.Frame(i) == nullptr) return {};
-    frames.push_back({std::move(picture.frames_[static_cast<std::size_t>(i)]), picture.delay_ms(i)});
+  if (bytes.empty() || width <= 0 || height <= 0) return frames;
+  std::lock_guard lock(DecoderLock());
+  DecodedPicture* picture = Decode(bytes);
+  if (picture == nullptr) return frames;
+  for (UINT i = 0; i < picture->frame_count; ++i) {
+    unique_gp_bitmap fitted = FitDecodedFrame(*picture, static_cast<int>(i), width, height, fit);
+    if (!fitted) return {};
+    frames.push_back({std::move(fitted), picture->delays[i]});
   }
   return frames;
 }

@@ -32,8 +32,9 @@ std::vector<FittedFrame> DecodeFitted(PictureBytes bytes, int width, int height,
 
 struct DecodedPicture;
 
-// A picture to be shown at one size: decoded (once per process) when a frame is first asked for, and
-// each frame fitted when it is first asked for. Start-up then pays only for what the first frame shows.
+// A picture to be shown at one size: decoded when a frame is first asked for, and each frame fitted when
+// it is first asked for, both once per process for all controls that show the same picture at the same
+// size. Start-up then pays only for what the first frame shows.
 class FittedPicture {
  public:
   FittedPicture() = default;
@@ -48,7 +49,6 @@ class FittedPicture {
   Gdiplus::GpBitmap* Frame(int frame);
 
  private:
-  friend std::vector<FittedFrame> DecodeFitted(PictureBytes, int, int, Fit);
   void Decoded();  // decodes the picture the first time it is called
 
   PictureBytes bytes_;
@@ -56,8 +56,9 @@ class FittedPicture {
   Fit fit_ = Fit::Stretch;
   bool decode_tried_ = false;
   bool fitting_failed_ = false;
-  DecodedPicture* decoded_ = nullptr;     // the process's, shared with every control showing these bytes
-  std::vector<unique_gp_bitmap> frames_;  // one per frame of the picture, empty until fitted
+  DecodedPicture* decoded_ = nullptr;  // the process's, shared with every control showing these bytes
+  // One per frame of the picture, nullptr until fitted; the decoded picture owns them.
+  std::vector<Gdiplus::GpBitmap*> frames_;
 };
 
 // A GIF frame's delay in hundredths of a second, as milliseconds: 0 counts as 10 hundredths.
