@@ -11,6 +11,11 @@
 //                                     prints the text control ID had when the window was minimised
 //   probe restore                     asks the window to restore as the taskbar does
 //   probe set-clipboard TEXT          puts TEXT on the clipboard
+//   probe watch ID X Y [ms]           waits for the window, then prints a line each time what it sees
+//                                     changes: "VISIBLE LAYERED LIGHT TEXT" (VISIBLE and LAYERED 0 or 1,
+//                                     LIGHT the red + green + blue of the screen at window point X, Y,
+//                                     TEXT the text of control ID), and "gone" once the window no longer
+//                                     exists; exit 1 when that takes longer than ms
 #include <windows.h>
 
 #include <cstdio>
@@ -70,6 +75,22 @@ BOOL CALLBACK FindDialog(HWND w, LPARAM param) {
     return FALSE;
   }
   return TRUE;
+}
+
+// What `watch` sees of the window at one moment.
+std::string Sight(HWND w, HDC screen, int id, POINT point) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  const COLORREF colour = GetPixel(screen, r.left + point.x, r.top + point.y);
+  const int light = colour == CLR_INVALID ? -1 : GetRValue(colour) + GetGValue(colour) + GetBValue(colour);
+  // GetWindowTextW reads another process's window text without sending it a message, so a program
+  // busy between two frames of an animation does not hold the watch up.
+  wchar_t text[512] = {};
+  if (HWND c = GetDlgItem(w, id)) GetWindowTextW(c, text, 512);
+  char line[64];
+  std::snprintf(line, sizeof line, "%d %d %d ", IsWindowVisible(w) ? 1 : 0,
+                (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_LAYERED) ? 1 : 0, light);
+  return line + Narrow(text);
 }
 
 }  // namespace
@@ -155,6 +176,28 @@ int wmain(int argc, wchar_t** argv) {
     CloseClipboard();
     if (!set) GlobalFree(memory);
     return set ? 0 : 1;
+  }
+  if (cmd == L"watch" && argc > 4) {
+    const int id = _wtoi(argv[2]);
+    const POINT point{_wtoi(argv[3]), _wtoi(argv[4])};
+    const int timeout_ms = argc > 5 ? _wtoi(argv[5]) : 15000;
+    HWND w = nullptr;
+    if (!WaitFor(timeout_ms, [&] { return (w = MainWindow()) != nullptr; })) return 1;
+    HDC screen = GetDC(nullptr);
+    std::string seen;
+    // Polled without pause: a frame of the animations lasts a few tens of milliseconds.
+    const DWORD start = GetTickCount();
+    while (IsWindow(w)) {
+      const std::string now = Sight(w, screen, id, point);
+      // The window may have gone while it was being looked at; then what was read is not its.
+      if (!IsWindow(w)) break;
+      if (now != seen) Print(seen = now);
+      if (static_cast<int>(GetTickCount() - start) >= timeout_ms) return 1;
+      Sleep(0);
+    }
+    ReleaseDC(nullptr, screen);
+    Print("gone");
+    return 0;
   }
   if (cmd == L"dialog") {
     HWND w = MainWindow();
