@@ -151,17 +151,28 @@ WINDOW_Y=253
 EXIT_POINT=(350 36)
 MIDDLE_POINT=(193 131)  # drawn in every frame that draws anything
 
-# Nothing written: the game folder holds its stock list as it was, and nothing appeared beside it.
+# A copy of the program in a folder of its own, since the program works in its own folder: there it
+# can be seen to write nothing. Beside it, a game folder with the stock list.
+program_and_game_folder() {
+  mkdir "$work/program"
+  cp "$QUENDRIX_EXE" "$work/program/"
+  QUENDRIX_EXE=$work/program/$(basename "$QUENDRIX_EXE")
+  make_game_folder
+  set_registry_folder "$(winpath "$work/game")"
+}
+
+# Nothing written: the program's folder holds the program alone, the game folder its list as it was.
 check_nothing_written() {
-  [ "$(ls -A "$work")" = game ] || fail "files appeared: $(ls -A "$work")"
-  [ "$(ls -A "$work/game/Game")" = ClientZips.txt ] || fail "files appeared: $(ls -A "$work/game/Game")"
+  local program game
+  program=$(ls -A "$work/program") game=$(ls -A "$work/game/Game")
+  [ "$program" = "$(basename "$QUENDRIX_EXE")" ] || fail "the program's folder holds:" $program
+  [ "$game" = ClientZips.txt ] || fail "the game folder holds:" $game
   cmp -s "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt" || fail "the list was changed"
 }
 
-# Starts the program on a game folder and waits until its start-up has filled the folder field.
+# Starts the program beside a game folder and waits until its start-up has filled the folder field.
 start_on_game_folder() {
-  make_game_folder
-  set_registry_folder "$(winpath "$work/game")"
+  program_and_game_folder
   start_app
   probe wait-text $FOLDER_FIELD "$(winpath "$work/game")" 10000 || fail "field: '$(probe text $FOLDER_FIELD)'"
 }
@@ -172,11 +183,11 @@ click_exit_and_see_the_fading() {
   watch_window "$1" "$2"
   start_clicker
   send "mousemove $((win_x + EXIT_POINT[0])) $((win_y + EXIT_POINT[1]))"
-  next_sight || fail "the window went before the click"
-  plain_light=$light
-  send "mousedown 1 mouseup 1"
+  plain_light=""
   while next_sight; do
     if [ "$layered" = 0 ]; then
+      # The click once the watch has seen the idle window.
+      [ -n "$plain_light" ] || send "mousedown 1 mouseup 1"
       plain_light=$light
     elif [ "$visible" = 1 ] && [ -n "$plain_light" ] && [ "$light" -gt 0 ] && [ "$light" -lt "$plain_light" ]; then
       first_faded=$light
@@ -384,24 +395,25 @@ case $scenario in
   exit-during-show)
     # The exit button as soon as the opening draws it: the closing plays inside the opening and the
     # program ends before the start-up fills the folder field.
-    make_game_folder
-    set_registry_folder "$(winpath "$work/game")"
+    program_and_game_folder
     trap 'stop_exit_watch; cleanup' EXIT
     watch_window "${EXIT_POINT[@]}"
     start_clicker
     send "mousemove $((WINDOW_X + EXIT_POINT[0])) $((WINDOW_Y + EXIT_POINT[1]))"
     (cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
     app_pid=$!
-    clicked=0 filled=""
+    clicked=0
     while next_sight; do
-      if [ -n "$field" ]; then filled=$field; fi
-      if [ $clicked = 0 ] && [ "$visible" = 1 ] && [ "$layered" = 1 ] && [ "$light" -gt 0 ]; then
+      [ -z "$field" ] || fail "the start-up filled the folder field: '$field'"
+      [ $clicked = 1 ] && continue
+      if [ "$visible $layered" = "1 1" ] && [ "$light" -gt 0 ]; then
         send "mousedown 1 mouseup 1"
         clicked=1
+      elif [ "$visible $layered" = "1 0" ]; then
+        fail "the opening ended without drawing the exit button"
       fi
     done
-    [ $clicked = 1 ] || fail "the opening never drew the exit button"
-    [ -z "$filled" ] || fail "the start-up filled the folder field: '$filled'"
+    [ $clicked = 1 ] || fail "the window went before the opening drew the exit button"
     wait_app_exit 10
     [ "$app_rc" = 0 ] || fail "exit code $app_rc"
     check_nothing_written
