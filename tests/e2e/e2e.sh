@@ -137,9 +137,16 @@ start_clicker() {
 }
 send() { echo "$*" >&"$clicker"; }
 stop_exit_watch() {
-  [ -z "${clicker:-}" ] || exec {clicker}>&-
-  # Killed rather than awaited: a program started after it still holds the clicker's input open.
-  [ -z "${clicker_pid:-}" ] || kill "$clicker_pid" 2>/dev/null || true
+  if [ -n "${clicker:-}" ]; then
+    exec {clicker}>&-
+    # Left to finish what it was sent: killed between a press and its release, it would leave the key
+    # held down in the X server, and the next program would get it.
+    for _ in $(seq 1 100); do
+      kill -0 "$clicker_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$clicker_pid" 2>/dev/null || true
+  fi
   [ -z "${watcher_pid:-}" ] || kill "$watcher_pid" 2>/dev/null || true
 }
 # Where the window opens: centred on the session's screen, as the window scenario checks.
@@ -381,8 +388,8 @@ case $scenario in
     start_on_game_folder
     trap 'stop_exit_watch; cleanup' EXIT
     click_exit_and_see_the_fading "${MIDDLE_POINT[@]}"
-    # The switch to the layered window made a new X window, which has no keyboard focus yet.
-    send "search --onlyvisible --name ^Quendrix\$ windowfocus --sync key Escape"
+    # The switch to the layered window made a new X window, which press_escape gives the focus first.
+    press_escape
     last_shown=$first_faded
     while next_sight; do
       if [ "$visible" = 1 ]; then last_shown=$light; fi
@@ -400,7 +407,8 @@ case $scenario in
     watch_window "${EXIT_POINT[@]}"
     start_clicker
     send "mousemove $((WINDOW_X + EXIT_POINT[0])) $((WINDOW_Y + EXIT_POINT[1]))"
-    (cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
+    # Without the clicker's input: xdotool ends when its input closes.
+    (exec {clicker}>&- && cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
     app_pid=$!
     clicked=0
     while next_sight; do
