@@ -4,6 +4,7 @@
 //   probe window [timeout_ms]         prints "x y width height topmost visible iconic caption"
 //   probe text ID                     prints the text of the control with child id ID
 //   probe wait-text ID TEXT [ms]      exit 0 once the control's text equals TEXT (UTF-8), else 1
+//   probe wait-filled ID [ms]         exit 0 once the control has a text, whichever, else 1
 //   probe wait-gone [ms]              exit 0 once no Quendrix window exists, else 1
 //   probe dialog [ms]                 prints the title of a dialog box of the Quendrix process
 //   probe region                      prints the width and height of the window's region, or "none"
@@ -125,6 +126,15 @@ int wmain(int argc, wchar_t** argv) {
       HWND w = MainWindow();
       HWND c = w ? GetDlgItem(w, id) : nullptr;
       return c && TextOf(c) == want;
+    });
+    return ok ? 0 : 1;
+  }
+  if (cmd == L"wait-filled" && argc > 2) {
+    const int id = _wtoi(argv[2]);
+    const bool ok = WaitFor(argc > 3 ? _wtoi(argv[3]) : 10000, [&] {
+      HWND w = MainWindow();
+      HWND c = w ? GetDlgItem(w, id) : nullptr;
+      return c && !TextOf(c).empty();
     });
     return ok ? 0 : 1;
   }
