@@ -1,7 +1,9 @@
-# The two commands of the README.
-#   make run   build Quendrix.exe (x86_64) and start it under Wine
-#   make test  build all three configurations and run every test
-.PHONY: run test deps
+# The commands of the README.
+#   make run    build Quendrix.exe (x86_64) and start it under Wine
+#   make test   build all three configurations and run every test
+#   make bench  build the benchmarks and both release programs, run the benchmarks under Wine and print one
+#               table (by hand only: its figures depend on the machine and how busy it is)
+.PHONY: run test bench deps
 
 deps:
 	@tools/install-deps.sh
@@ -20,3 +22,10 @@ test: deps
 	cmake --preset win64 >/dev/null
 	cmake --build --preset win64
 	ctest --preset win64
+
+bench: deps
+	cmake --preset win64 >/dev/null
+	cmake --build --preset win64 --target benchmarks
+	cmake --preset win32 >/dev/null
+	cmake --build --preset win32 --target Quendrix
+	python3 tests/bench/bench.py

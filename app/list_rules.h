@@ -10,8 +10,8 @@ namespace app {
 
 // The bytes to append to the list, given the text read from it (up to its first NUL or 0x1A) and the
 // last byte of the whole file (nullopt for an empty file). Empty when the name is listed already,
-// anywhere and in any context, with exactly this letter case. A last line without a line end gets one
-// first, so the two names never run together.
+// anywhere and in any context, with exactly this letter case. The name starts a line of its own: after
+// a final LF it comes alone, after a final lone CR an LF comes first, after any other last byte CR LF.
 std::string ListAddition(std::string_view list_text, std::optional<std::uint8_t> last_byte,
                          std::string_view entry);
 

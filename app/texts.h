@@ -21,6 +21,8 @@ inline constexpr std::string_view kBrowserTitle = "英雄联盟游戏目录";
 inline constexpr std::string_view kArchiveSuffix = "\\Game\\Quendrix.Zip";
 inline constexpr std::string_view kListSuffix = "\\Game\\ClientZips.txt";
 inline constexpr std::string_view kListEntry = "Quendrix.Zip";
+// The lock that copies of the program run by one user take turns with at the game's files.
+inline constexpr std::string_view kGameFilesLock = "Quendrix.GameFiles";
 
 // The game's launcher records the game's root folder here (under HKEY_CURRENT_USER).
 inline constexpr int kCurrentUserRoot = 3;

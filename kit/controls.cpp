@@ -90,7 +90,7 @@ std::wstring WithPlainLineBreaks(std::wstring_view text) {
 }  // namespace
 
 Control::Control(const ControlArgs& args, const RECT& bounds)
-    : kind_(args.kind), id_(args.id), bounds_(bounds), text_(args.text) {}
+    : kind_(args.settings.kind), id_(args.settings.id), bounds_(bounds), text_(args.text) {}
 
 // --- Shape frame, picture box -------------------------------------------------------------------
 
@@ -110,8 +110,8 @@ void PictureControl::Paint(const PaintContext& context) {
 
 Label::Label(const ControlArgs& args, const RECT& bounds)
     : Control(args, bounds),
-      font_spec_(args.font),
-      colour_(args.text_colour),
+      font_spec_(args.settings.font),
+      colour_(args.settings.text_colour),
       drawn_(WithPlainLineBreaks(text_)) {}
 
 void Label::SetText(std::wstring_view text) {
@@ -137,8 +137,8 @@ PushButton::PushButton(const ControlArgs& args, const RECT& bounds)
     : Control(args, bounds),
       face_bytes_(args.pictures),
       icon_bytes_(args.icon),
-      font_spec_(args.font),
-      colour_(args.text_colour),
+      font_spec_(args.settings.font),
+      colour_(args.settings.text_colour),
       on_click_(args.on_click) {}
 
 bool PushButton::Prepare(FontCache& fonts) {
@@ -181,12 +181,12 @@ void PushButton::Paint(const PaintContext& context) {
 
 EditBox::EditBox(const ControlArgs& args, const RECT& bounds, gp::GpGraphics* measure)
     : Control(args, bounds),
-      input_mode_(args.input_mode),
-      password_char_(args.password_char),
-      caret_colour_(args.caret_colour),
-      selection_colour_(args.selection_colour),
-      colour_(args.text_colour),
-      font_spec_(args.font),
+      input_mode_(args.settings.input_mode),
+      password_char_(args.settings.password_char),
+      caret_colour_(args.settings.caret_colour),
+      selection_colour_(args.settings.selection_colour),
+      colour_(args.settings.text_colour),
+      font_spec_(args.settings.font),
       measure_(measure) {
   model_.SetText(args.text);
   text_ = model_.text();
@@ -202,6 +202,7 @@ bool EditBox::Prepare(FontCache& fonts) {
   // Without padding the measured caret positions match the drawn glyphs.
   format_ = MakeFormat(gp::StringAlignmentNear, gp::StringAlignmentCenter,
                        gp::StringFormatFlagsNoWrap | gp::StringFormatFlagsMeasureTrailingSpaces);
+  layout_.Forget();  // widths of another font
   Layout();
   return true;
 }
@@ -223,28 +224,30 @@ std::wstring EditBox::PublicText() const {
   return password() ? std::wstring(model_.text().size(), password_char_) : model_.text();
 }
 
-void EditBox::Layout() {
-  const std::wstring display = DisplayText();
-  laid_out_ = display;
-  positions_.assign(display.size() + 1, 0.0f);
-  if (font_ == nullptr || !format_) return;
-  flat::GdipSetTextRenderingHint(measure_, gp::TextRenderingHintAntiAliasGridFit);
+float EditBox::MeasureCharacter(std::wstring_view character) const {
+  if (font_ == nullptr || !format_) return 0;  // no font at all: every caret at the start
   const gp::RectF unbounded(0, 0, 1.0e6f, 1.0e4f);
-  for (std::size_t i = 1; i <= display.size(); ++i) {
-    gp::RectF box;
-    if (flat::GdipMeasureString(measure_, display.data(), static_cast<INT>(i), font_, &unbounded,
-                                format_.get(), &box, nullptr, nullptr) == gp::Ok) {
-      positions_[i] = std::max(positions_[i - 1], box.Width);
-    } else {
-      positions_[i] = positions_[i - 1];
-    }
+  gp::RectF box;
+  if (flat::GdipMeasureString(measure_, character.data(), static_cast<INT>(character.size()), font_,
+                              &unbounded, format_.get(), &box, nullptr, nullptr) != gp::Ok) {
+    return 0;
   }
+  return box.Width;
+}
+
+void EditBox::Layout() {
+  laid_out_ = DisplayText();
+  // GDI+ sets a text's characters side by side, each as wide as it measures alone: measuring each
+  // distinct character once gives the caret positions that measuring every prefix would, in time
+  // that grows with the text's length instead of with its square.
+  flat::GdipSetTextRenderingHint(measure_, gp::TextRenderingHintAntiAliasGridFit);
+  layout_.Lay(laid_out_, [this](std::wstring_view character) { return MeasureCharacter(character); });
 }
 
 void EditBox::ScrollToCaret() {
   const float visible = static_cast<float>(std::max(1L, Inner().right - Inner().left - 1));
-  const float caret = positions_[std::min(model_.caret(), positions_.size() - 1)];
-  const float total = positions_.back();
+  const float caret = layout_.x(model_.caret());
+  const float total = layout_.width();
   if (caret - scroll_ < 0) scroll_ = caret;
   if (caret - scroll_ > visible) scroll_ = caret - visible;
   // No empty room right of the text while some of it is scrolled out on the left.
@@ -276,20 +279,25 @@ void EditBox::Paint(const PaintContext& context) {
   ClipGuard clip(graphics, inner);
   const float origin = static_cast<float>(inner.left) - scroll_;
   if (focused && model_.has_selection()) {
-    const float from = origin + positions_[model_.selection_start()];
-    const float to = origin + positions_[model_.selection_end()];
+    const float from = origin + layout_.x(model_.selection_start());
+    const float to = origin + layout_.x(model_.selection_end());
     flat::GdipFillRectangle(graphics, selection_brush_.get(), from, static_cast<float>(field.top + 2),
                             to - from, static_cast<float>(Height(field) - 4));
   }
-  const std::wstring display = DisplayText();
-  DrawText(graphics, display, font_, text_brush_.get(), format_.get(),
-           gp::RectF(origin, static_cast<float>(inner.top), positions_.back() + 1.0e4f,
-                     static_cast<float>(Height(inner))),
+  // Only the characters that show are drawn, each run from where its first character lies: a long text
+  // costs no more to repaint than a short one.
+  const EditLayout::Span shown = layout_.Visible(scroll_, scroll_ + static_cast<float>(Width(inner)));
+  const std::wstring_view shown_text =
+      std::wstring_view(laid_out_).substr(shown.first, shown.last - shown.first);
+  const gp::RectF shown_area(origin + layout_.x(shown.first), static_cast<float>(inner.top),
+                             layout_.x(shown.last) - layout_.x(shown.first) + 1.0e4f,
+                             static_cast<float>(Height(inner)));
+  DrawText(graphics, shown_text, font_, text_brush_.get(), format_.get(), shown_area,
            gp::TextRenderingHintAntiAliasGridFit);
   if (focused && context.window_focused && context.caret_phase_on) {
     float line = static_cast<float>(font_spec_.size_px > 0 ? font_spec_.size_px : kStockSizePx) * 1.4f;
     line = std::min(line, static_cast<float>(Height(inner) - 2));
-    const float x = std::floor(origin + positions_[model_.caret()]);
+    const float x = std::floor(origin + layout_.x(model_.caret()));
     const float top =
         std::floor(static_cast<float>(inner.top) + (static_cast<float>(Height(inner)) - line) / 2);
     flat::GdipFillRectangle(graphics, caret_brush_.get(), std::min(x, static_cast<float>(inner.right - 1)),
@@ -299,9 +307,10 @@ void EditBox::Paint(const PaintContext& context) {
 
 void EditBox::OnMouse(POINT point, bool extend) {
   const float x = static_cast<float>(point.x - Inner().left) + scroll_;
+  const std::vector<float>& positions = layout_.positions();
   std::size_t nearest = 0;
-  for (std::size_t i = 1; i < positions_.size(); ++i) {
-    if (std::fabs(positions_[i] - x) < std::fabs(positions_[nearest] - x)) nearest = i;
+  for (std::size_t i = 1; i < positions.size(); ++i) {
+    if (std::fabs(positions[i] - x) < std::fabs(positions[nearest] - x)) nearest = i;
   }
   model_.MoveTo(nearest, extend);
   ScrollToCaret();
@@ -424,7 +433,7 @@ void EditBox::Paste(HWND owner) {
 // --- Factory --------------------------------------------------------------------------------------
 
 std::unique_ptr<Control> MakeControl(const ControlArgs& args, const RECT& bounds, gp::GpGraphics* measure) {
-  switch (args.kind) {
+  switch (args.settings.kind) {
     case Kind::WindowSkin:
       return std::make_unique<WindowSkin>(args, bounds);
     case Kind::ShapeFrame:

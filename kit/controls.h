@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/edit_layout.h"
 #include "kit/edit_model.h"
 #include "kit/handles.h"
 #include "kit/kit.h"
@@ -139,6 +140,7 @@ class EditBox final : public Control {
   bool read_only() const { return (input_mode_ & kInputReadOnly) != 0; }
   bool password() const { return (input_mode_ & kInputPassword) != 0; }
   const EditModel& model() const { return model_; }
+  const EditLayout& layout() const { return layout_; }
 
   // Input. Each returns true when the field claims the message (Esc is never claimed).
   bool OnKeyDown(WPARAM key, bool shift);
@@ -151,6 +153,7 @@ class EditBox final : public Control {
  private:
   std::wstring DisplayText() const;
   void Layout();  // caret positions of the display text
+  float MeasureCharacter(std::wstring_view character) const;
   void ScrollToCaret();
   void Changed();
   RECT Inner() const;
@@ -166,8 +169,8 @@ class EditBox final : public Control {
   Gdiplus::GpFont* font_ = nullptr;
   unique_gp_brush text_brush_, caret_brush_, selection_brush_, border_brush_, field_brush_;
   unique_gp_string_format format_;
-  std::wstring laid_out_;         // the display text that positions_ measure
-  std::vector<float> positions_;  // x of each caret position, from the text's start
+  std::wstring laid_out_;  // the display text that layout_ measures
+  EditLayout layout_;
   float scroll_ = 0;
 };
 

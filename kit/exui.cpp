@@ -1,61 +1,62 @@
-// The C entry points of the kit's layered-window services: thin calls into kit::Host.
+// The C entry points of the kit's layered-window services: each finds the window's (or the element's)
+// services and asks them; a window or element the kit does not know answers 0 and changes nothing.
 #include "kit/exui.h"
 
 #include "kit/kit.h"
 
 namespace {
 
-kit::Host* HostOf(HWND window) { return window != nullptr ? kit::Host::From(window) : nullptr; }
+kit::WindowServices* OfElement(std::int32_t element) { return kit::Host::FromElement(element); }
 
 }  // namespace
 
 extern "C" {
 
 std::int32_t exui_chuangkouquchuangkouexjubing_kuozhanjiekou(HWND window) {
-  const kit::Host* host = HostOf(window);
-  return host != nullptr ? host->element() : 0;
+  const kit::WindowServices* services = kit::ServicesOf(window);
+  return services != nullptr ? services->element() : 0;
 }
 
 std::int32_t exui_zujianqukuandu_kuozhanjiekou(std::int32_t element) {
-  const kit::Host* host = kit::Host::FromElement(element);
-  return host != nullptr ? host->width() : 0;
+  const kit::WindowServices* services = OfElement(element);
+  return services != nullptr ? services->width() : 0;
 }
 
 std::int32_t exui_zujianqugaodu_kuozhanjiekou(std::int32_t element) {
-  const kit::Host* host = kit::Host::FromElement(element);
-  return host != nullptr ? host->height() : 0;
+  const kit::WindowServices* services = OfElement(element);
+  return services != nullptr ? services->height() : 0;
 }
 
 HDC exui_chuangkouquhuancundc_kuozhanjiekou(HWND window) {
-  kit::Host* host = HostOf(window);
-  return host != nullptr ? host->scene_dc() : nullptr;
+  kit::WindowServices* services = kit::ServicesOf(window);
+  return services != nullptr ? services->scene_dc() : nullptr;
 }
 
 Gdiplus::GpGraphics* exui_chuangkouquhuancuntuxing_kuozhanjiekou(HWND window) {
-  kit::Host* host = HostOf(window);
-  return host != nullptr ? host->scene_graphics() : nullptr;
+  kit::WindowServices* services = kit::ServicesOf(window);
+  return services != nullptr ? services->scene_graphics() : nullptr;
 }
 
 HBITMAP exui_chuangkouquhuancunweitu_kuozhanjiekou(HWND window) {
-  kit::Host* host = HostOf(window);
-  return host != nullptr ? host->scene_dib() : nullptr;
+  kit::WindowServices* services = kit::ServicesOf(window);
+  return services != nullptr ? services->scene_dib() : nullptr;
 }
 
 std::int32_t exui_chuangkouqufenceng_kuozhanjiekou(HWND window) {
-  const kit::Host* host = HostOf(window);
-  return host != nullptr && host->layered() ? 1 : 0;
+  const kit::WindowServices* services = kit::ServicesOf(window);
+  return services != nullptr && services->layered() ? 1 : 0;
 }
 
 void exui_chuangkouzhilinshidc_kuozhanjiekou(HWND window, HDC dc) {
-  if (kit::Host* host = HostOf(window)) host->SetTemporarySource(dc);
+  if (kit::WindowServices* services = kit::ServicesOf(window)) services->SetTemporarySource(dc);
 }
 
 void exui_chuangkoushuaxinxianshi_kuozhanjiekou(HWND window) {
-  if (kit::Host* host = HostOf(window)) host->Push();
+  if (kit::WindowServices* services = kit::ServicesOf(window)) services->Push();
 }
 
 void exui_chuangkouzhifenceng_kuozhanjiekou(HWND window, BOOL on) {
-  if (kit::Host* host = HostOf(window)) host->SetLayered(on != FALSE);
+  if (kit::WindowServices* services = kit::ServicesOf(window)) services->SetLayered(on != FALSE);
 }
 
 }  // extern "C"

@@ -1,4 +1,5 @@
-// The kit's layered-window services as plain C entry points, the interface the window effect calls.
+// The kit's layered-window services (kit::WindowServices) as plain C entry points with fixed names: an
+// adapter for callers that need this fixed interface. Typed code uses kit::WindowServices.
 #pragma once
 
 #include <windows.h>

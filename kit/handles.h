@@ -108,7 +108,7 @@ using unique_gp_pen = UniqueHandle<Gdiplus::GpPen*, close::GpPen>;
 using unique_gp_string_format = UniqueHandle<Gdiplus::GpStringFormat*, close::GpStringFormat>;
 using unique_gp_image_attributes = UniqueHandle<Gdiplus::GpImageAttributes*, close::GpImageAttributes>;
 
-// SelectObject, undone when the guard ends.
+// SelectObject, undone when the guard ends (or at reset()), unless release() leaves the object selected.
 class SelectGuard {
  public:
   SelectGuard() = default;
@@ -119,21 +119,30 @@ class SelectGuard {
       : dc_(std::exchange(other.dc_, nullptr)), previous_(std::exchange(other.previous_, nullptr)) {}
   SelectGuard& operator=(SelectGuard&& other) noexcept {
     if (this != &other) {
-      Restore();
+      reset();
       dc_ = std::exchange(other.dc_, nullptr);
       previous_ = std::exchange(other.previous_, nullptr);
     }
     return *this;
   }
-  ~SelectGuard() { Restore(); }
+  ~SelectGuard() { reset(); }
   bool ok() const { return previous_ != nullptr && previous_ != HGDI_ERROR; }
+  // What the DC held before, as SelectObject gave it.
+  HGDIOBJ previous() const { return previous_; }
 
- private:
-  void Restore() {
+  // Puts the previous object back now.
+  void reset() {
     if (dc_ != nullptr && ok()) SelectObject(dc_, previous_);
     dc_ = nullptr;
     previous_ = nullptr;
   }
+  // Leaves the object selected for good.
+  void release() {
+    dc_ = nullptr;
+    previous_ = nullptr;
+  }
+
+ private:
   HDC dc_ = nullptr;
   HGDIOBJ previous_ = nullptr;
 };

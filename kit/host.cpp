@@ -8,6 +8,7 @@
 #include <map>
 
 #include "kit/controls.h"
+#include "kit/dib.h"
 #include "kit/handles.h"
 #include "kit/kit.h"
 #include "kit/resources.h"
@@ -34,15 +35,8 @@ class Scene {
   bool Create(int width, int height) {
     dc_.reset(CreateCompatibleDC(nullptr));
     if (!dc_) return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    dib_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    dib_ = CreateDib32(dc_.get(), width, height, RowOrder::TopDown, &bits);
     if (!dib_ || bits == nullptr) return false;
     bits_ = static_cast<std::uint32_t*>(bits);
     select_ = SelectGuard(dc_.get(), dib_.get());
@@ -114,13 +108,13 @@ class HostImpl final : public Host {
   bool Start(const ControlArgs& skin) {
     // A window without size is still a host, one without a picture: the effect refuses it by its size.
     if (width_ > 0 && height_ > 0 && !scene_.Create(width_, height_)) return false;
-    if (skin.id > 0) {
+    if (skin.settings.id > 0) {
       ControlArgs own = skin;
-      own.kind = Kind::WindowSkin;
-      own.parent_id = 0;
-      own.x = own.y = 0;
-      own.width = width_;
-      own.height = height_;
+      own.settings.kind = Kind::WindowSkin;
+      own.settings.parent_id = 0;
+      own.settings.x = own.settings.y = 0;
+      own.settings.width = width_;
+      own.settings.height = height_;
       if (!AddControl(own)) return false;
     }
     if (!SetWindowSubclass(window_, HostProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) return false;
@@ -149,26 +143,29 @@ class HostImpl final : public Host {
   int height() const override { return height_; }
 
   bool AddControl(const ControlArgs& args) override {
-    if (args.id <= 0 || Find(args.id) != nullptr || args.width < 0 || args.height < 0) return false;
-    if (args.kind == Kind::WindowSkin && !controls_.empty()) return false;
+    const ControlSettings& settings = args.settings;
+    if (settings.id <= 0 || Find(settings.id) != nullptr || settings.width < 0 || settings.height < 0) {
+      return false;
+    }
+    if (settings.kind == Kind::WindowSkin && !controls_.empty()) return false;
     POINT origin{0, 0};
-    if (args.parent_id != 0) {
-      const Control* parent = Find(args.parent_id);
+    if (settings.parent_id != 0) {
+      const Control* parent = Find(settings.parent_id);
       if (parent == nullptr || parent->kind() != Kind::ShapeFrame) return false;
       origin = {parent->bounds().left, parent->bounds().top};
     }
-    const RECT bounds{origin.x + args.x, origin.y + args.y, origin.x + args.x + args.width,
-                      origin.y + args.y + args.height};
+    const RECT bounds{origin.x + settings.x, origin.y + settings.y, origin.x + settings.x + settings.width,
+                      origin.y + settings.y + settings.height};
     std::unique_ptr<Control> control = MakeControl(args, bounds, scene_.graphics());
     if (control == nullptr || !control->Prepare(fonts_)) return false;
     if (!RegisterPlaceholderClass()) return false;
     control->placeholder = CreateWindowExW(0, kPlaceholderClass, control->PublicText().c_str(), WS_CHILD,
-                                           bounds.left, bounds.top, args.width, args.height, window_,
-                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
+                                           bounds.left, bounds.top, settings.width, settings.height, window_,
+                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(settings.id)),
                                            GetModuleHandleW(nullptr), nullptr);
     if (control->placeholder == nullptr) return false;
     if (auto* picture = dynamic_cast<PictureControl*>(control.get()); picture && picture->frame_count() > 1) {
-      if (SetTimer(window_, AnimationTimer(args.id), static_cast<UINT>(picture->active_delay_ms()),
+      if (SetTimer(window_, AnimationTimer(settings.id), static_cast<UINT>(picture->active_delay_ms()),
                    nullptr) == 0) {
         DestroyWindow(control->placeholder);
         return false;

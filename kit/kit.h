@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/services.h"
+
 namespace kit {
 
 using Argb = std::uint32_t;
@@ -32,19 +34,15 @@ struct Font {
 inline constexpr int kInputReadOnly = 1;
 inline constexpr int kInputPassword = 2;
 
-struct ControlArgs {
+// What a control is, where it sits and how it looks: plain data, so that a window's template holds it
+// as it stands.
+struct ControlSettings {
   Kind kind = Kind::Label;
   int id = 0;         // unique within the host, > 0; also the child id of the control's placeholder window
   int parent_id = 0;  // 0: the host's client area; otherwise the id of a ShapeFrame
   int x = 0, y = 0, width = 0, height = 0;  // from the parent's top-left corner
-  std::wstring_view text;
-  Font font;
+  Font font{};
   Argb text_colour = 0xFF000000;
-  // WindowSkin: its own icon. ShapeFrame, SuperButton: the skin material. PictureBox: the picture.
-  // Button: faces for normal, mouse-over and pressed. Empty spans mean "none".
-  std::array<PictureBytes, 3> pictures{};
-  PictureBytes icon;               // SuperButton only: drawn left of its text; empty: none
-  std::function<void()> on_click;  // Button and SuperButton
   // EditBox only.
   int input_mode = 0;
   wchar_t password_char = L'*';
@@ -54,7 +52,19 @@ struct ControlArgs {
   int border_kind = 3;
 };
 
-class Host {
+// A control to add: its settings and what it holds.
+struct ControlArgs {
+  ControlSettings settings{};
+  std::wstring_view text{};
+  // WindowSkin: its own icon. ShapeFrame, SuperButton: the skin material. PictureBox: the picture.
+  // Button: faces for normal, mouse-over and pressed. Empty spans mean "none".
+  std::array<PictureBytes, 3> pictures{};
+  PictureBytes icon{};               // SuperButton only: drawn left of its text; empty: none
+  std::function<void()> on_click{};  // Button and SuperButton
+};
+
+// A host window: its controls, and the layered-window services of kit::WindowServices.
+class Host : public WindowServices {
  public:
   // Makes `window` a host; this is what a WindowSkin control does at creation. The kit owns the Host and
   // frees it when the window is destroyed. Starts GDI+ once per process. nullptr when the picture
@@ -64,11 +74,7 @@ class Host {
   static Host* From(HWND window);         // nullptr for a window that is not a host
   static Host* FromElement(int element);  // nullptr for 0, negative or unknown elements
 
-  virtual ~Host() = default;
   virtual HWND window() const = 0;
-  virtual int element() const = 0;  // > 0 while the host lives
-  virtual int width() const = 0;
-  virtual int height() const = 0;
 
   // Adds a control on top of those added before it. false for a duplicate id, an unknown parent or a
   // picture that cannot be decoded.
@@ -78,19 +84,6 @@ class Host {
   // Replaces the whole text (program writes always take, read-only or not); shown at the next repaint.
   virtual bool SetText(int id, std::wstring_view text) = 0;
 
-  // The window's own picture: a 32-bit DIB section (premultiplied ARGB, alpha 255 where opaque) in a
-  // memory DC with a GDI+ graphics on it. Asking for the DC first brings the picture up to date.
-  virtual HDC scene_dc() = 0;
-  virtual Gdiplus::GpGraphics* scene_graphics() = 0;
-  virtual HBITMAP scene_dib() = 0;
-
-  virtual bool layered() const = 0;
-  virtual void SetTemporarySource(HDC dc) = 0;  // nullptr: show from the scene again
-  // Layered: UpdateLayeredWindow from the temporary source, else the scene. Otherwise: invalidate and
-  // update, and WM_PAINT copies from that source.
-  virtual void Push() = 0;
-  // On: style bit, one push, rounded region. Off: style bit, invalidate and update (not a push), region.
-  virtual void SetLayered(bool on) = 0;
   virtual void set_opacity(std::uint8_t opacity) = 0;  // default 255
   virtual void set_corner_radius(int radius) = 0;      // default 0
 
@@ -98,5 +91,9 @@ class Host {
   virtual void SetPushObserver(std::function<void(HDC source)> observer) = 0;  // called at every push
   virtual int ActiveFrame(int picture_box_id) const = 0;  // the animated picture's current frame
 };
+
+// The services of a kit window; nullptr for a window that is not one, or is one no longer: a window's
+// services go with it, so look them up again after anything that may have dispatched messages.
+inline WindowServices* ServicesOf(HWND window) { return Host::From(window); }
 
 }  // namespace kit

@@ -27,7 +27,7 @@ std::size_t Cp936TextLength(std::span<const std::uint8_t> bytes);
 
 // The 1-based byte position of the first occurrence of `part` in `text` that starts and ends on a
 // character boundary, bytes compared exactly; -1 when there is none or `part` is empty. The runtime's
-// FindText (runtime.h declares it too); pure, so it is here.
+// FindText: pure, so it is here, and runtime.h offers it from here.
 int FindText(std::string_view text, std::string_view part);
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "runtime/cp936_text.h"
@@ -13,6 +14,10 @@
 
 namespace rt {
 namespace {
+
+// Large reads, so a list of several megabytes is read in a few calls; but not the whole file in one:
+// under Wine one read of 10 MB takes half as long again as forty of 256 KiB.
+constexpr std::size_t kReadChunk = 256 * 1024;
 
 bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
@@ -154,8 +159,7 @@ std::string ReadText(int number) {
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file, &size) && size.QuadPart > *start) text.reserve(static_cast<std::size_t>(size.QuadPart - *start));
   Cp936TextEnd end;
-  // Large reads: a list of several megabytes is read in a few calls.
-  std::vector<std::uint8_t> chunk(256 * 1024);
+  std::vector<std::uint8_t> chunk(kReadChunk);
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr) || got == 0) break;
@@ -183,6 +187,30 @@ std::optional<std::uint8_t> LastByte(int number) {
   SetPosition(file, *position);
   if (!read) return std::nullopt;
   return byte;
+}
+
+std::optional<std::string> ReadToEnd(int number) {
+  const HANDLE file = FileOf(number);
+  if (!file) return std::nullopt;
+  const auto start = Position(file);
+  LARGE_INTEGER size{};
+  if (!start || !GetFileSizeEx(file, &size)) return std::nullopt;
+  const std::uint64_t left = static_cast<std::uint64_t>(std::max<std::int64_t>(size.QuadPart - *start, 0));
+  if (left >= std::numeric_limits<std::size_t>::max() / 2) return std::nullopt;  // more than memory can hold
+  // Room for one byte more than the file holds, so the read that finds the end is seen; a file that
+  // another program makes longer meanwhile is followed to its new end.
+  std::string bytes(static_cast<std::size_t>(left) + 1, '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const DWORD want = static_cast<DWORD>(std::min(bytes.size() - used, kReadChunk));
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.data() + used, want, &got, nullptr)) return std::nullopt;
+    if (got == 0) break;
+    used += got;
+  }
+  bytes.resize(used);
+  return bytes;
 }
 
 bool SeekToEnd(int number) {

@@ -1,5 +1,5 @@
-// Message pumping outside the main loop: dispatching what waits, sleeping, and a delay that goes on
-// dispatching.
+// Message pumping outside the main loop: dispatching what waits, sleeping, and a delay and a wait for an
+// object that go on dispatching.
 #include <windows.h>
 
 #include <chrono>
@@ -43,6 +43,17 @@ void DelayWithEvents(std::int32_t ms) {
     MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left) + 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
   // A quit message came: the window is gone and the main loop will end, so nothing is left to wait for.
+}
+
+WaitEnd WaitWithEvents(HANDLE object) {
+  for (;;) {
+    // The object comes first: when it is signalled already, it is taken before any message is looked at.
+    const DWORD result = MsgWaitForMultipleObjectsEx(1, &object, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (result == WAIT_OBJECT_0) return WaitEnd::Signalled;
+    if (result == WAIT_ABANDONED_0) return WaitEnd::Abandoned;
+    if (result != WAIT_OBJECT_0 + 1) return WaitEnd::Failed;
+    if (!DispatchWaiting()) return WaitEnd::Quit;
+  }
 }
 
 }  // namespace rt

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/cp936_text.h"  // FindText: finding a text in a text
 #include "runtime/window_template.h"
 
 namespace rt {
@@ -63,6 +64,31 @@ void SleepMs(std::int32_t ms);  // negative counts as 0
 // them; at once for ms <= 0. A quit message ends it early and stays queued for the main loop.
 void DelayWithEvents(std::int32_t ms);
 
+// Dispatches each message as it comes until `object` is signalled, waiting (not spinning) between them;
+// an object signalled already is taken before any message is dispatched. For a mutex, Signalled and
+// Abandoned (its last owner ended without releasing it) both mean it is now ours. A quit message ends
+// the wait (Quit) and stays queued for the main loop.
+enum class WaitEnd { Signalled, Abandoned, Quit, Failed };
+WaitEnd WaitWithEvents(HANDLE object);
+
+// A lock that every copy of the program run by the same user on this machine shares: a named mutex in
+// the session's namespace, its name made per user from `name` and the user's SID. The lock is taken
+// when the object is made, waiting with WaitWithEvents while another copy holds it (so the window
+// stays alive and other handlers may run inside the wait), and released when it ends. Not held when
+// the mutex cannot be made or a quit message came first. Never hold it across a wait that dispatches
+// messages: a handler nested there would take it again (a mutex is re-entrant for its owner).
+class UserLock {
+ public:
+  explicit UserLock(std::string_view name);
+  ~UserLock();
+  UserLock(const UserLock&) = delete;
+  UserLock& operator=(const UserLock&) = delete;
+  bool held() const { return held_ != nullptr; }
+
+ private:
+  HANDLE held_ = nullptr;  // the mutex, ours and owned by this object; null when not held
+};
+
 // Registry: root 1 HKCR, 2 HKCC, 4 HKLM, 5 HKU, any other HKCU; path split at its last backslash.
 std::string ReadRegistryText(int root, std::string_view path, std::string_view default_text);
 
@@ -94,9 +120,11 @@ int OpenFileNumber(std::string_view name);
 // two-byte character (the position is left on it), or to the end.
 std::string ReadText(int number);
 std::optional<std::uint8_t> LastByte(int number);  // the file's last byte, position kept; nullopt when empty
+// Every byte from the position to the end of the file, the position left at the end; nullopt when a
+// read fails, so a file is never taken for whole when it was not read whole.
+std::optional<std::string> ReadToEnd(int number);
 bool SeekToEnd(int number);
 bool WriteText(int number, std::initializer_list<std::string_view> texts);
 void CloseFileNumber(int number);
-int FindText(std::string_view text, std::string_view part);  // 1-based byte position, -1 when absent
 
 }  // namespace rt

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <list>
 #include <memory>
 #include <set>
 #include <vector>
@@ -23,8 +22,7 @@ struct LoadedWindow {
   HWND window = nullptr;
   kit::Host* host = nullptr;  // owned by the kit, which frees it with the window
   std::int32_t position = 0;
-  bool alive = true;              // false from WM_DESTROY on
-  std::list<std::wstring> faces;  // font names handed to the kit live as long as the window
+  bool alive = true;  // false from WM_DESTROY on
 };
 
 struct Windows {
@@ -55,7 +53,7 @@ void Forget(const LoadedWindow* gone) {
 
 const UnitTemplate* FindUnit(const WindowTemplate& layout, int id) {
   for (const UnitTemplate& unit : layout.units) {
-    if (unit.id == id) return &unit;
+    if (unit.control.id == id) return &unit;
   }
   return nullptr;
 }
@@ -146,42 +144,27 @@ bool RegisterWindowClass(const std::wstring& name) {
   return true;
 }
 
-kit::ControlArgs ToControlArgs(const UnitTemplate& unit, const std::wstring& text, LoadedWindow& owner) {
-  kit::ControlArgs args;
-  args.kind = static_cast<kit::Kind>(unit.kind);
-  args.id = unit.id;
-  args.parent_id = unit.parent;
-  args.x = unit.x;
-  args.y = unit.y;
-  args.width = unit.width;
-  args.height = unit.height;
-  args.text = text;
-  if (unit.font.face) args.font.face = owner.faces.emplace_back(Widen(unit.font.face)).c_str();
-  args.font.size_px = unit.font.size_px;
-  args.font.bold = unit.font.bold;
-  args.text_colour = unit.text_colour;
+// The kit's arguments for a unit: its settings as they stand, its text widened, its pictures found
+// among the carried resources and its handler run the runtime's way.
+kit::ControlArgs ToControlArgs(const UnitTemplate& unit, std::wstring_view text) {
+  kit::ControlArgs args{.settings = unit.control, .text = text};
   for (std::size_t i = 0; i < args.pictures.size(); ++i) {
     if (unit.pictures[i] != 0) args.pictures[i] = CarriedResource(unit.pictures[i]);
   }
   if (unit.on_click) args.on_click = [handler = unit.on_click] { Invoke(handler); };
-  args.input_mode = unit.input_mode;
-  args.caret_colour = unit.caret_colour;
-  args.selection_colour = unit.selection_colour;
-  args.border_kind = unit.border_kind;
   return args;
 }
-static_assert(static_cast<int>(kit::Kind::SuperButton) == static_cast<int>(UnitKind::SuperButton));
 
 // Makes the window a host of the kit through its skin unit, then adds the other units in order.
 bool CreateUnits(LoadedWindow& window) {
   const auto units = window.layout->units;
   if (units.empty()) return true;
   const std::wstring skin_text = Widen(units[0].text);
-  window.host = kit::Host::Attach(window.window, ToControlArgs(units[0], skin_text, window));
+  window.host = kit::Host::Attach(window.window, ToControlArgs(units[0], skin_text));
   if (!window.host) return false;
   for (const UnitTemplate& unit : units.subspan(1)) {
     const std::wstring text = Widen(unit.text);
-    if (!window.host->AddControl(ToControlArgs(unit, text, window))) return false;
+    if (!window.host->AddControl(ToControlArgs(unit, text))) return false;
   }
   return true;
 }
@@ -202,13 +185,15 @@ bool IsSoundTemplate(const WindowTemplate& layout) {
   std::set<int> ids, frames;
   for (std::size_t i = 0; i < layout.units.size(); ++i) {
     const UnitTemplate& unit = layout.units[i];
+    const kit::ControlSettings& control = unit.control;
     // The window skin makes the window a host for all the others: it comes first, and only once.
-    if ((unit.kind == UnitKind::WindowSkin) != (i == 0)) return false;
-    if (unit.kind < UnitKind::WindowSkin || unit.kind > UnitKind::SuperButton) return false;
-    if (unit.id <= 0 || !ids.insert(unit.id).second || !unit.name || !unit.text) return false;
-    if (unit.width < 0 || unit.height < 0 || unit.font.size_px < 0) return false;
-    if (unit.parent != 0 && !frames.contains(unit.parent)) return false;  // a frame made before it
-    if (unit.kind == UnitKind::ShapeFrame) frames.insert(unit.id);
+    if ((control.kind == kit::Kind::WindowSkin) != (i == 0)) return false;
+    if (control.kind < kit::Kind::WindowSkin || control.kind > kit::Kind::SuperButton) return false;
+    if (control.id <= 0 || !ids.insert(control.id).second || !unit.name || !unit.text) return false;
+    if (control.width < 0 || control.height < 0 || control.font.size_px < 0) return false;
+    // A frame made before it.
+    if (control.parent_id != 0 && !frames.contains(control.parent_id)) return false;
+    if (control.kind == kit::Kind::ShapeFrame) frames.insert(control.id);
     for (const int picture : unit.pictures) {
       if (picture != 0 && CarriedResource(picture).empty()) return false;
     }
@@ -292,7 +277,7 @@ HWND GetWindowHandle(const WindowTemplate& layout, int unit) {
   HWND handle = nullptr;
   if (window.host) handle = window.host->Placeholder(unit);
   // The skin makes the window itself its control.
-  if (!handle && found->kind == UnitKind::WindowSkin) handle = window.window;
+  if (!handle && found->control.kind == kit::Kind::WindowSkin) handle = window.window;
   if (!handle) FatalError(kNoSuchUnitError);
   return handle;
 }

@@ -1,36 +1,23 @@
 // A window as data: the settings of a window and its controls, from which the runtime builds it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
-namespace rt {
+#include "kit/kit.h"
 
-enum class UnitKind { WindowSkin, ShapeFrame, PictureBox, Label, EditBox, Button, SuperButton };
+namespace rt {
 
 using Handler = void (*)();
 
-struct UnitFont {
-  const char* face = nullptr;  // UTF-8; nullptr: the kit's stock font no. 3
-  int size_px = 0;
-  bool bold = false;
-};
-
+// A control of the window: the kit's own description of it, and what only a template holds.
 struct UnitTemplate {
-  int id = 0;                 // > 0, unique in the window
-  const char* name = "";      // the control's name, UTF-8
-  UnitKind kind = UnitKind::Label;
-  int parent = 0;             // 0: the window's client area; else a ShapeFrame's id
-  int x = 0, y = 0, width = 0, height = 0;  // from the parent's top-left corner
-  const char* text = "";      // UTF-8
-  UnitFont font{};
-  std::uint32_t text_colour = 0xFF000000;  // ARGB
-  int pictures[3] = {0, 0, 0};             // RCDATA resource ids; 0: none
+  const char* name = "";          // the control's name in the window's designer, UTF-8
+  kit::ControlSettings control;   // its id (> 0, unique in the window) is the unit's
+  const char* text = "";          // UTF-8
+  std::array<int, 3> pictures{};  // RCDATA resource ids, as the kit's pictures; 0: none
   Handler on_click = nullptr;
-  int input_mode = 0;                      // edit box: 1 read-only, 2 password
-  std::uint32_t caret_colour = 0xFF000000;
-  std::uint32_t selection_colour = 0x3C0088FF;
-  int border_kind = 3;                     // window skin
 };
 
 struct WindowTemplate {

@@ -74,10 +74,10 @@ def build(log) -> dict[str, bytes]:
     t = time.monotonic()
     files["title_bar_skin.jpg"] = pictures.title_bar_skin()
     files["panel_skin.png"] = pictures.panel_skin()
-    for style, size in (("normal", 7227), ("hover", 7224), ("pressed", 7221)):
-        files[f"action_face_{style}.jpg"] = pictures.action_face(style, size)
-    for style, size in (("normal", 677), ("hover", 529), ("pressed", 644)):
-        files[f"browse_face_{style}.png"] = pictures.browse_face(style, size)
+    for style in ("normal", "hover", "pressed"):
+        files[f"action_face_{style}.jpg"] = pictures.action_face(style)
+    for style in ("normal", "hover", "pressed"):
+        files[f"browse_face_{style}.png"] = pictures.browse_face(style)
     files["animated_picture.gif"] = pictures.animated_picture()
     files["title_picture.jpg"] = pictures.title_picture()
     files["skin_icon.png"] = pictures.skin_icon()

@@ -62,6 +62,10 @@ start_locked() {
     # Xvfb runs no window manager: with managed windows Wine waits two seconds at every hide for a
     # manager that never answers.
     "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f 9>&- </dev/null >/dev/null 2>&1 || true
+    # A program that crashes ends at once, so its test fails at once: with no debugger to start, Wine
+    # does not wait in winedbg until the test's time runs out.
+    "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
+      9>&- </dev/null >/dev/null 2>&1 || true
     touch "$state/services"
   fi
 }

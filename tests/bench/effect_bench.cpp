@@ -1,7 +1,10 @@
 // Measures the zoom-fade effect on a 387 x 262 kit window beside a floor taken in the same run: the
 // same three calls (GdipGraphicsClear, AlphaBlend, UpdateLayeredWindow) in a bare loop over the same
 // frame rectangles, with no kit and no driver around them. Also counts what is allocated per frame.
-// Not a test: run it by hand and read the numbers.
+// Not a test: run by hand or by `make bench`.
+//
+// Prints records (record.h): "frame", "effect" or a floor's name, and the median frame of each round in
+// microseconds; "animation", "effect" or "floor", and each whole animation in milliseconds.
 #include <windows.h>
 // gdiplus.h needs IStream and PROPID, which WIN32_LEAN_AND_MEAN leaves out.
 #include <objidl.h>
@@ -16,8 +19,8 @@
 
 #include "effects/window_effect.h"
 #include "effects/zoom_fade_plan.h"
-#include "kit/exui.h"
 #include "kit/kit.h"
+#include "tests/bench/record.h"
 #include "tests/windows/kit_test_support.h"
 
 // Every malloc, calloc and realloc of this program's own code and its static libraries (operator new
@@ -101,34 +104,21 @@ struct PushLog {
 // The floor: the effect's three calls on the same window and the same kinds of DC, nothing else.
 class BareLoop {
  public:
-  explicit BareLoop(HWND window, HDC scene) : window_(window), scene_(scene) {
-    dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    dib_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
-    previous_ = SelectObject(dc_, dib_);
-    Gdiplus::DllExports::GdipCreateFromHDC(dc_, &graphics_);
-    screen_ = GetDC(window_);
-  }
-  ~BareLoop() {
-    ReleaseDC(window_, screen_);
-    Gdiplus::DllExports::GdipDeleteGraphics(graphics_);
-    SelectObject(dc_, previous_);
-    DeleteObject(dib_);
-    DeleteDC(dc_);
+  explicit BareLoop(HWND window, HDC scene) : window_(window), scene_(scene), screen_(window) {
+    Gdiplus::DllExports::GdipCreateFromHDC(picture_.dc(), graphics_.put());
   }
   // with_dispatch: also what the effect does between frames (dispatch what waits, sleep 0 ms), to show
   // how much of the difference is the platform's message processing rather than the effect.
   void Frame(const effects::ZoomFadeFrame& f, bool with_dispatch) {
-    Gdiplus::DllExports::GdipGraphicsClear(graphics_, 0);
+    Gdiplus::DllExports::GdipGraphicsClear(graphics_.get(), 0);
     if (f.Draws()) {
       const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(f.alpha), 0};
-      AlphaBlend(dc_, f.margin, f.margin, f.width, f.height, scene_, 0, 0, kWidth, kHeight, blend);
+      AlphaBlend(picture_.dc(), f.margin, f.margin, f.width, f.height, scene_, 0, 0, kWidth, kHeight, blend);
     }
     SIZE size{kWidth, kHeight};
     POINT origin{0, 0};
     BLENDFUNCTION push{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(window_, screen_, nullptr, &size, dc_, &origin, 0, &push, ULW_ALPHA);
+    UpdateLayeredWindow(window_, screen_.get(), nullptr, &size, picture_.dc(), &origin, 0, &push, ULW_ALPHA);
     if (with_dispatch) {
       MSG msg;
       while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -142,10 +132,10 @@ class BareLoop {
  private:
   HWND window_;
   HDC scene_;
-  HDC dc_ = nullptr, screen_ = nullptr;
-  HBITMAP dib_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  Gdiplus::GpGraphics* graphics_ = nullptr;
+  kit::WindowDc screen_;
+  // The same off-screen picture as the effect's: 32 bits, bottom-up.
+  kit_test::MemoryPicture picture_{kWidth, kHeight, kit::RowOrder::BottomUp};
+  kit::unique_gp_graphics graphics_;  // released first, before its picture
 };
 
 }  // namespace
@@ -162,10 +152,10 @@ int main() {
   const HWND window = CreateWindowExW(0, wc.lpszClassName, L"Quendrix", WS_POPUP, x, y, kWidth, kHeight,
                                       nullptr, nullptr, wc.hInstance, nullptr);
   kit::ControlArgs skin;
-  skin.kind = kit::Kind::WindowSkin;
-  skin.id = 1;
-  skin.width = kWidth;
-  skin.height = kHeight;
+  skin.settings.kind = kit::Kind::WindowSkin;
+  skin.settings.id = 1;
+  skin.settings.width = kWidth;
+  skin.settings.height = kHeight;
   kit::Host* const host = kit::Host::Attach(window, skin);
   if (window == nullptr || host == nullptr) {
     std::fprintf(stderr, "no kit window\n");
@@ -185,6 +175,7 @@ int main() {
 
   // Frame cost: the period between two frame pushes of a show run without pauses (a negative delay
   // sleeps 0 ms), interleaved with the bare loop on the same window so that both see the same machine.
+  // Each round's figure is the median of its frames.
   std::vector<double> effect_frames, floor_frames, dispatch_frames;
   long allocated = 0;
   int gdi_change = 0;
@@ -192,20 +183,24 @@ int main() {
     log.times.clear();
     log.count = 0;
     effects::RunWindowEffect(window, step, 1, 1, 0, 0, 0, 0, -1, 1);
-    for (size_t i = 2; i < log.times.size(); ++i) effect_frames.push_back(log.times[i] - log.times[i - 1]);
+    std::vector<double> periods;
+    for (size_t i = 2; i < log.times.size(); ++i) periods.push_back(log.times[i] - log.times[i - 1]);
+    effect_frames.push_back(Median(periods));
     allocated += log.allocations_at_last_frame - log.allocations_at_second_frame;
     gdi_change += std::abs(log.gdi_at_last_frame - log.gdi_at_second_frame);
 
     for (const bool with_dispatch : {false, true}) {
       host->SetLayered(true);  // the state the window is in during an effect
       BareLoop bare(window, host->scene_dc());
+      std::vector<double> periods;
       double last = Now();
       for (const auto& f : frames) {
         bare.Frame(f, with_dispatch);
         const double now = Now();
-        (with_dispatch ? dispatch_frames : floor_frames).push_back(now - last);
+        periods.push_back(now - last);
         last = now;
       }
+      (with_dispatch ? dispatch_frames : floor_frames).push_back(Median(periods));
       host->SetLayered(false);
     }
   }
@@ -230,18 +225,15 @@ int main() {
     host->SetLayered(false);
   }
 
-  const double effect_frame = Median(effect_frames), floor_frame = Median(floor_frames);
-  std::printf("window %d x %d, %zu frames per animation\n", kWidth, kHeight, frames.size());
-  std::printf(
-      "one frame (clear, blend, push, dispatch): effect %.1f us, floor %.1f us, ratio %.3f  (medians of %zu "
-      "/ %zu)\n",
-      effect_frame, floor_frame, effect_frame / floor_frame, effect_frames.size(), floor_frames.size());
-  std::printf("the floor plus the effect's dispatch and 0 ms sleep: %.1f us, ratio to the floor %.3f\n",
-              Median(dispatch_frames), Median(dispatch_frames) / floor_frame);
-  std::printf("whole show animation with 13 x 10 ms pauses: effect %.2f ms, floor %.2f ms  (medians of %d)\n",
-              Median(effect_runs) / 1000, Median(floor_runs) / 1000, kAnimationRuns);
-  std::printf("per frame, over %d runs: %ld allocations, %d GDI objects made or freed\n", kRounds, allocated,
-              gdi_change);
+  std::printf("# window %d x %d, %zu frames per animation, %d rounds\n", kWidth, kHeight, frames.size(),
+              kRounds);
+  bench::PrintRecord("frame", "effect", effect_frames, 1);
+  bench::PrintRecord("frame", "floor", floor_frames, 1);
+  bench::PrintRecord("frame", "floor+dispatch", dispatch_frames, 1);
+  bench::PrintRecord("animation", "effect", effect_runs, 1e-3);
+  bench::PrintRecord("animation", "floor", floor_runs, 1e-3);
+  std::printf("# per frame, over %d runs: %ld allocations, %d GDI objects made or freed\n", kRounds,
+              allocated, gdi_change);
   DestroyWindow(window);
   return 0;
 }

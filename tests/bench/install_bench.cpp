@@ -1,10 +1,12 @@
 // Modify and Restore on a 32-line list and on a 10 MB list: the real handlers on the real main window,
-// timed over several runs (median, min, max).
+// timed over several runs.
 //
 //   install_bench [RUNS]
+//
+// Prints records (record.h): "modify" or "restore", the list ("32-line" or "10MB"), and each run's time in
+// milliseconds.
 #include <windows.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "assets/carried.h"
 #include "effects/window_effect.h"
 #include "runtime/runtime.h"
+#include "tests/bench/record.h"
 
 namespace fs = std::filesystem;
 
@@ -25,15 +28,6 @@ namespace {
 void Spill(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
-}
-
-struct Stats {
-  double median, min, max;
-};
-
-Stats Summarise(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v.front(), v.back()};
 }
 
 template <class Fn>
@@ -56,24 +50,24 @@ int wmain(int argc, wchar_t** argv) {
   const fs::path root = fs::path(tmp) / "quendrix-install-bench";
   fs::create_directories(root / "Game");
   const auto folder = root.u8string();
-  rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::编辑框EX1), std::string(folder.begin(), folder.end()));
+  rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::编辑框EX1),
+                    std::string(folder.begin(), folder.end()));
 
   const auto stock = CarriedResource(IDR_STOCK_ARCHIVE_LIST);
   const std::string short_list(reinterpret_cast<const char*>(stock.data()), stock.size());
   std::string long_list;
   while (long_list.size() < 10 * 1024 * 1024) long_list += short_list;
 
-  for (const auto& [name, list] : {std::pair<const char*, const std::string*>{"32-line list", &short_list},
-                                 std::pair<const char*, const std::string*>{"10 MB list", &long_list}}) {
+  for (const auto& [name, list] : {std::pair<const char*, const std::string*>{"32-line", &short_list},
+                                   std::pair<const char*, const std::string*>{"10MB", &long_list}}) {
     std::vector<double> modify, restore;
     for (int i = 0; i < runs; ++i) {
       Spill(root / "Game" / "ClientZips.txt", *list);  // Modify finds no entry and appends
       modify.push_back(TimeMs(app::OnModifyClicked));
       restore.push_back(TimeMs(app::OnRestoreClicked));
     }
-    const Stats m = Summarise(modify), r = Summarise(restore);
-    std::printf("%-13s Modify median %.2f ms (min %.2f, max %.2f); Restore median %.2f ms (min %.2f, max %.2f)\n",
-                name, m.median, m.min, m.max, r.median, r.min, r.max);
+    bench::PrintRecord("modify", name, modify);
+    bench::PrintRecord("restore", name, restore);
   }
   std::error_code ec;
   fs::remove_all(root, ec);

@@ -1,16 +1,29 @@
-// Start-up benchmark: time from process start until Quendrix's window is idle with its folder field
-// filled, beside a bare Win32 program that opens an empty window of the same size, in the same run.
+// Start-up benchmark: time from process start until a program is ready, for Quendrix and its floors in
+// the same run, one of each per round so that every program sees the same machine.
 //
-//   startup_bench QUENDRIX_EXE BARE_EXE [RUNS]
+//   startup_bench RUNS EXE...
+//
+// Ready means idle with the folder field filled: the window of class "Quendrix" has a child with the
+// folder field's id that holds a text, and the program has then answered a message, so its thread is
+// back to dispatching. The field's text is read without a message (InternalGetWindowText), so that
+// waiting does not make the program under test do any work before it is ready.
+//
+// Prints one record (record.h) per program: "startup", the program's file name, and each run's time in
+// milliseconds, one run per round.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "tests/bench/record.h"
+
 namespace {
+
+constexpr int kFolderFieldId = 13;
+constexpr double kGiveUpMs = 20000;
 
 double Now() {
   LARGE_INTEGER f, c;
@@ -19,20 +32,16 @@ double Now() {
   return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
 }
 
-bool FieldFilled() {
+// The program's window once its folder field holds a text; null before.
+HWND FilledWindow() {
   HWND w = FindWindowW(L"Quendrix", nullptr);
-  HWND field = w ? GetDlgItem(w, 13) : nullptr;
-  return field && SendMessageW(field, WM_GETTEXTLENGTH, 0, 0) > 0;
+  HWND field = w ? GetDlgItem(w, kFolderFieldId) : nullptr;
+  wchar_t text[2];
+  return field && InternalGetWindowText(field, text, 2) > 0 ? w : nullptr;
 }
 
-bool BareShown() {
-  HWND w = FindWindowW(L"QuendrixBare", nullptr);
-  return w && IsWindowVisible(w);
-}
-
-// Milliseconds from CreateProcess until ready() holds; negative on failure.
-template <class Ready>
-double TimeStart(const wchar_t* exe, const wchar_t* window_class, Ready ready) {
+// Milliseconds from CreateProcess until the program is ready; negative on failure. Closes it afterwards.
+double TimeStart(const wchar_t* exe) {
   std::wstring cmd = std::wstring(L"\"") + exe + L"\"";
   STARTUPINFOW si{};
   si.cb = sizeof si;
@@ -40,49 +49,56 @@ double TimeStart(const wchar_t* exe, const wchar_t* window_class, Ready ready) {
   const double start = Now();
   if (!CreateProcessW(exe, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
   double elapsed = -1;
-  while (Now() - start < 20000) {
-    if (ready()) {
+  HWND window = nullptr;
+  while (Now() - start < kGiveUpMs && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
+    window = FilledWindow();
+    DWORD_PTR answer = 0;
+    if (window &&
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(kGiveUpMs), &answer)) {
       elapsed = Now() - start;
       break;
     }
     Sleep(1);
   }
-  if (HWND w = FindWindowW(window_class, nullptr)) PostMessageW(w, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(pi.hProcess, 5000) != WAIT_OBJECT_0) {
+    TerminateProcess(pi.hProcess, 1);
+    WaitForSingleObject(pi.hProcess, 5000);
+  }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return elapsed;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+// The file name of a path, for the record; our programs' names are ASCII.
+std::string FileName(std::wstring_view path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  const std::wstring_view name = slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+  return std::string(name.begin(), name.end());
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: startup_bench QUENDRIX_EXE BARE_EXE [RUNS]\n");
+  const int runs = argc > 2 ? _wtoi(argv[1]) : 0;
+  if (runs < 1) {
+    std::fprintf(stderr, "usage: startup_bench RUNS EXE...\n");
     return 2;
   }
-  const int runs = argc > 3 ? _wtoi(argv[3]) : 9;
-  std::vector<double> app, bare;
-  for (int i = 0; i < runs; ++i) {
-    const double b = TimeStart(argv[2], L"QuendrixBare", BareShown);
-    const double a = TimeStart(argv[1], L"Quendrix", FieldFilled);
-    if (a < 0 || b < 0) {
-      std::fprintf(stderr, "run %d failed\n", i);
-      return 1;
+  std::vector<std::vector<double>> times(static_cast<size_t>(argc - 2));
+  // Round 0 is not counted: a session's first windows also start Wine's desktop and fill its caches.
+  for (int round = 0; round <= runs; ++round) {
+    for (int i = 2; i < argc; ++i) {
+      const double ms = TimeStart(argv[i]);
+      if (ms < 0) {
+        std::fprintf(stderr, "%ls did not become ready in round %d\n", argv[i], round);
+        return 1;
+      }
+      if (round > 0) times[static_cast<size_t>(i - 2)].push_back(ms);
     }
-    app.push_back(a);
-    bare.push_back(b);
   }
-  const double ma = Median(app), mb = Median(bare);
-  std::printf("start-up to idle, median of %d: Quendrix %.1f ms, bare window %.1f ms, difference %.1f ms\n", runs,
-              ma, mb, ma - mb);
-  std::printf("Quendrix min %.1f max %.1f; bare min %.1f max %.1f\n", *std::min_element(app.begin(), app.end()),
-              *std::max_element(app.begin(), app.end()), *std::min_element(bare.begin(), bare.end()),
-              *std::max_element(bare.begin(), bare.end()));
+  for (int i = 2; i < argc; ++i) {
+    bench::PrintRecord("startup", FileName(argv[i]), times[static_cast<size_t>(i - 2)]);
+  }
   return 0;
 }

@@ -426,6 +426,23 @@ case $scenario in
     [ "$app_rc" = 0 ] || fail "exit code $app_rc"
     check_nothing_written
     ;;
+  long-folder)
+    # A folder text as long as a path can be (32,767 characters): the field fills at once and Esc
+    # closes the window at once. Laid out by measuring every prefix, it took about a minute.
+    # Cut to 32,767 characters through UTF-32, whatever the shell's locale counts.
+    folder=$({
+      winpath "$work/game"
+      for _ in $(seq 1 2200); do printf '\\很长的目录名称\\folder'; done
+    } | iconv -f UTF-8 -t UTF-32LE | head -c $((32767 * 4)) | iconv -f UTF-32LE -t UTF-8)
+    printf '%s' "$folder" >"$work/folder.txt"
+    set_registry_folder "$folder"
+    start_app
+    # (Asking a frozen window for its text would wait until it thaws.)
+    probe wait-text-of $FOLDER_FIELD "$(winpath "$work/folder.txt")" 15000 || fail "the field did not fill within 15 s"
+    press_escape
+    wait_app_exit 5
+    [ "$app_rc" = 0 ] || fail "Esc: exit code $app_rc"
+    ;;
   browse)
     make_game_folder
     set_registry_folder "$(winpath "$work/game")"

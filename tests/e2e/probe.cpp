@@ -4,6 +4,7 @@
 //   probe window [timeout_ms]         prints "x y width height topmost visible iconic caption"
 //   probe text ID                     prints the text of the control with child id ID
 //   probe wait-text ID TEXT [ms]      exit 0 once the control's text equals TEXT (UTF-8), else 1
+//   probe wait-text-of ID FILE [ms]   the same with the text in FILE (UTF-8), for texts too long to pass
 //   probe wait-filled ID [ms]         exit 0 once the control has a text, whichever, else 1
 //   probe wait-gone [ms]              exit 0 once no Quendrix window exists, else 1
 //   probe dialog [ms]                 prints the title of a dialog box of the Quendrix process
@@ -21,6 +22,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -30,6 +32,23 @@ std::string Narrow(const std::wstring& w) {
   std::string s(n > 0 ? n - 1 : 0, '\0');
   if (n > 1) WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, s.data(), n, nullptr, nullptr);
   return s;
+}
+
+std::wstring Widen(const std::string& s) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<size_t>(n), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+std::string Slurp(const wchar_t* path) {
+  std::string bytes;
+  if (FILE* f = _wfopen(path, L"rb")) {
+    char chunk[4096];
+    for (size_t got; (got = fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, got);
+    fclose(f);
+  }
+  return bytes;
 }
 
 // Raw UTF-8 bytes to stdout, whatever the console code page is.
@@ -46,6 +65,22 @@ std::wstring TextOf(HWND w) {
   const LRESULT n = SendMessageW(w, WM_GETTEXTLENGTH, 0, 0);
   std::wstring text(static_cast<size_t>(n) + 1, L'\0');
   const LRESULT got = SendMessageW(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(got));
+  return text;
+}
+
+// The text, or nullopt when the window's thread does not answer within `ms`: a frozen window is not
+// waited for beyond the time a wait has left.
+std::optional<std::wstring> TextWithin(HWND w, int ms) {
+  const UINT limit = static_cast<UINT>(ms > 0 ? ms : 1);
+  DWORD_PTR n = 0;
+  if (!SendMessageTimeoutW(w, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, limit, &n)) return std::nullopt;
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  DWORD_PTR got = 0;
+  const auto buffer = reinterpret_cast<LPARAM>(text.data());
+  if (!SendMessageTimeoutW(w, WM_GETTEXT, text.size(), buffer, SMTO_NORMAL, limit, &got)) {
+    return std::nullopt;
+  }
   text.resize(static_cast<size_t>(got));
   return text;
 }
@@ -119,13 +154,17 @@ int wmain(int argc, wchar_t** argv) {
     Print(Narrow(TextOf(c)));
     return 0;
   }
-  if (cmd == L"wait-text" && argc > 3) {
-    const std::wstring want = argv[3];
+  if ((cmd == L"wait-text" || cmd == L"wait-text-of") && argc > 3) {
+    const std::wstring want = cmd == L"wait-text" ? std::wstring(argv[3]) : Widen(Slurp(argv[3]));
     const int id = _wtoi(argv[2]);
-    const bool ok = WaitFor(argc > 4 ? _wtoi(argv[4]) : 10000, [&] {
+    const int timeout_ms = argc > 4 ? _wtoi(argv[4]) : 10000;
+    const DWORD start = GetTickCount();
+    const bool ok = WaitFor(timeout_ms, [&] {
       HWND w = MainWindow();
       HWND c = w ? GetDlgItem(w, id) : nullptr;
-      return c && TextOf(c) == want;
+      if (!c) return false;
+      const auto text = TextWithin(c, timeout_ms - static_cast<int>(GetTickCount() - start));
+      return text && *text == want;
     });
     return ok ? 0 : 1;
   }

@@ -1,6 +1,7 @@
-// Esc closes the main window while a notice waits: the handler writes nothing into the closed window
-// and the quit reaches the main loop. (A write into a closed window would end this program with the
-// runtime's fatal error and exit code -1.)
+// Esc closes the main window while a handler waits (for its notice, or for another copy to finish with
+// the game's files): the handler writes nothing into the closed window and the quit reaches the main
+// loop. (A read or write of a closed window would end this program with the runtime's fatal error and
+// exit code -1.)
 #include "app/handlers.h"
 #include "app/texts.h"
 #include "tests/windows/app_test_support.h"
@@ -30,6 +31,32 @@ TEST(EscapeDuringNotice, ClosesTheWindowAndWritesNothingAfterwards) {
   EXPECT_LT(took_ms, 3500);
   // The quit message is left for the main loop, which ends at once with its value.
   EXPECT_EQ(rt::RunMessageLoop(), 0);
+}
+
+apptest::OtherCopyAtWork* other_copy;
+void CALLBACK LetGo(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  other_copy->LetGo();
+}
+
+// Esc closes the window while Modify waits for another copy to finish with the game's files: when the
+// lock comes, nothing is written and nothing is read from the closed window.
+TEST(EscapeWhileWaitingForTheFiles, ClosesTheWindowAndWritesNothing) {
+  if (!rt::IsWindowLoaded(app::kMainWindow))
+    rt::LoadStartWindow(app::kMainWindow);  // the test above closed it
+  GameFolder game;
+  Spill(game.List(), "Aatrox.zip\r\n");
+  SetField(Utf8(game.root()));
+  host = rt::GetWindowHandle(app::kMainWindow, rt::kWindowItself);
+  OtherCopyAtWork other;
+  ASSERT_TRUE(other.held());
+  other_copy = &other;
+  ASSERT_NE(SetTimer(nullptr, 0, 300, PressEscape), 0u);
+  ASSERT_NE(SetTimer(nullptr, 0, 600, LetGo), 0u);
+  app::OnModifyClicked();
+  EXPECT_FALSE(rt::IsWindowLoaded(app::kMainWindow));
+  EXPECT_EQ(Slurp(game.List()), "Aatrox.zip\r\n");
+  EXPECT_FALSE(fs::exists(game.Archive()));
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ void SetTitleText(std::string_view text) {
 const rt::UnitTemplate& Unit(app::Unit id) {
   const auto& units = app::kMainWindow.units;
   return *std::find_if(units.begin(), units.end(),
-                       [id](const rt::UnitTemplate& unit) { return unit.id == app::Id(id); });
+                       [id](const rt::UnitTemplate& unit) { return unit.control.id == app::Id(id); });
 }
 
 // The rows of the title label's area in which the window's picture differs between two texts.
@@ -105,12 +105,11 @@ std::pair<int, int> InkRows(kit::Host& host, const RECT& label, const std::strin
 }
 
 TEST(FailureNotices, FitTheTitleLabelOnOneLine) {
-  const rt::UnitTemplate& title = Unit(app::Unit::标签EX1);
-  const rt::UnitTemplate& title_bar = Unit(app::Unit::外形框EX1);
-  ASSERT_EQ(title.parent, title_bar.id);
-  const std::wstring face = rt::Widen(title.font.face);
+  const kit::ControlSettings& title = Unit(app::Unit::标签EX1).control;
+  const kit::ControlSettings& title_bar = Unit(app::Unit::外形框EX1).control;
+  ASSERT_EQ(title.parent_id, title_bar.id);
   kit::FontCache fonts;
-  Gdiplus::GpFont* font = fonts.Get({face.c_str(), title.font.size_px, title.font.bold});
+  Gdiplus::GpFont* font = fonts.Get(title.font);
   ASSERT_NE(font, nullptr);
   kit::Host* host = kit::Host::From(rt::GetWindowHandle(app::kMainWindow, rt::kWindowItself));
   ASSERT_NE(host, nullptr);

@@ -1,11 +1,14 @@
 // Modify and Restore on real files: the real handlers of the real main window, driven through its
 // folder field, in temporary game folders; their sounds as the runtime is asked to play them; their
 // refusal without a folder.
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "app/handlers.h"
 #include "app/texts.h"
 #include "tests/windows/app_test_support.h"
+#include "tests/windows/full_disk.h"
 
 namespace {
 
@@ -29,6 +32,8 @@ TEST(Modify, ListsTheArchiveOnceAndOnItsOwnLine) {
       {"stock list", stock, stock + kEntry, false},
       {"no line end after the last name", "Aatrox.zip\r\nAzir.zip", "Aatrox.zip\r\nAzir.zip\r\n" + kEntry,
        false},
+      {"a final lone CR", "Aatrox.zip\r", "Aatrox.zip\r\n" + kEntry, false},
+      {"a final lone LF", "Aatrox.zip\n", "Aatrox.zip\n" + kEntry, false},
       {"empty list", "", kEntry, false},
       {"listed already", "Aatrox.zip\r\nQuendrix.Zip\r\n", "Aatrox.zip\r\nQuendrix.Zip\r\n", false},
       {"inside a longer name", "OldQuendrix.Zip.bak\r\n", "OldQuendrix.Zip.bak\r\n", false},
@@ -98,6 +103,89 @@ TEST(Modify, UnwritableFilesKeepTheirBytes) {
     EXPECT_TRUE(watch.Showed(std::string(app::kModifyFailedText)));
     EXPECT_EQ(game.GameFiles(), (std::vector<std::string>{"ClientZips.txt", "Quendrix.Zip"}));
   }
+}
+
+// The disk fills up while Modify works: the archive takes the last of the room but a little, and the
+// list keeps every byte, whether the room runs out inside its old bytes or inside the name.
+TEST(Modify, ADiskThatFillsUpLeavesTheListWhole) {
+  const std::string list = Stock();  // ends with CR LF: the name alone would be appended
+  struct Room {
+    const char* what;
+    std::size_t after_archive;
+  };
+  for (const Room& room : {Room{"5 bytes left for the list", 5},
+                           Room{"room for all but the name's last byte", list.size() + kEntry.size() - 1}}) {
+    SCOPED_TRACE(room.what);
+    GameFolder game;
+    Spill(game.List(), list);
+    SetField(Utf8(game.root()));
+    TitleWatch watch;
+    {
+      FullDisk disk(Archive().size() + room.after_archive);
+      ASSERT_TRUE(disk.armed());
+      app::OnModifyClicked();
+    }
+    EXPECT_EQ(Slurp(game.Archive()), Archive());
+    EXPECT_EQ(Slurp(game.List()), list);
+    EXPECT_TRUE(watch.Showed(std::string(app::kModifyFailedText)));
+    EXPECT_EQ(game.GameFiles(), (std::vector<std::string>{"ClientZips.txt", "Quendrix.Zip"}));
+  }
+}
+
+// Runs Modify while another copy of the program works on the game's files; `meanwhile` runs inside
+// Modify's wait for them, from a timer as a click would, and then the other copy lets go. True when
+// `meanwhile` ran and returned inside that wait.
+std::function<void()> meanwhile;
+HANDLE meanwhile_started;
+bool meanwhile_returned;
+void CALLBACK RunMeanwhile(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  SetEvent(meanwhile_started);
+  meanwhile();
+  meanwhile_returned = true;
+}
+
+bool ModifyWhileAnotherCopyWorks(std::function<void()> inside_the_wait) {
+  meanwhile = std::move(inside_the_wait);
+  meanwhile_returned = false;
+  meanwhile_started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  OtherCopyAtWork other;
+  EXPECT_TRUE(other.held());
+  EXPECT_NE(SetTimer(nullptr, 0, 100, RunMeanwhile), 0u);
+  std::thread letting_go([&] {
+    WaitForSingleObject(meanwhile_started, 5000);  // a Modify that did not wait would never start it
+    other.LetGo();
+  });
+  app::OnModifyClicked();
+  letting_go.join();
+  CloseHandle(meanwhile_started);
+  return meanwhile_returned;
+}
+
+// A Restore clicked meanwhile waits its turn too; being the innermost wait it goes first once the other
+// copy lets go, and Modify after it, so the folder ends as that order leaves it.
+TEST(Modify, ARestoreClickedWhileModifyWaitsTakesItsTurn) {
+  GameFolder game;
+  Spill(game.List(), "Aatrox.zip\r\n");
+  SetField(Utf8(game.root()));
+  TitleWatch watch;
+  EXPECT_TRUE(ModifyWhileAnotherCopyWorks(app::OnRestoreClicked));
+  EXPECT_EQ(Slurp(game.List()), Stock() + kEntry);
+  EXPECT_EQ(Slurp(game.Archive()), Archive());
+  EXPECT_FALSE(watch.Showed(std::string(app::kModifyFailedText)));
+  EXPECT_FALSE(watch.Showed(std::string(app::kRestoreFailedText)));
+}
+
+// A folder chosen meanwhile (the browse button works during the wait) does not redirect the Modify
+// clicked before it.
+TEST(Modify, AFolderChosenWhileModifyWaitsDoesNotRedirectIt) {
+  GameFolder clicked, chosen;
+  for (const GameFolder* game : {&clicked, &chosen}) Spill(game->List(), "Aatrox.zip\r\n");
+  SetField(Utf8(clicked.root()));
+  EXPECT_TRUE(ModifyWhileAnotherCopyWorks([&] { SetField(Utf8(chosen.root())); }));
+  EXPECT_EQ(Slurp(clicked.List()), "Aatrox.zip\r\n" + kEntry);
+  EXPECT_EQ(Slurp(clicked.Archive()), Archive());
+  EXPECT_EQ(chosen.GameFiles(), std::vector<std::string>{"ClientZips.txt"});
 }
 
 TEST(Restore, WritesTheStockListAndRemovesTheArchive) {

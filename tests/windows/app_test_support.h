@@ -11,9 +11,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/main_form.h"
+#include "app/texts.h"
 #include "effects/window_effect.h"
 #include "runtime/runtime.h"
 
@@ -129,6 +131,38 @@ class GameFolder {
  private:
   fs::path root_;
   static inline int counter_ = 0;
+};
+
+// Another copy of the program busy with the game's files: a thread that takes their lock, as any copy
+// does, and keeps it until told to let go (or until it ends).
+class OtherCopyAtWork {
+ public:
+  OtherCopyAtWork() {
+    thread_ = std::thread([this] {
+      const rt::UserLock lock(app::kGameFilesLock);
+      held_ = lock.held();
+      SetEvent(taken_);
+      WaitForSingleObject(let_go_, INFINITE);
+    });
+    WaitForSingleObject(taken_, INFINITE);
+  }
+  ~OtherCopyAtWork() {
+    LetGo();
+    thread_.join();
+    CloseHandle(taken_);
+    CloseHandle(let_go_);
+  }
+  OtherCopyAtWork(const OtherCopyAtWork&) = delete;
+  OtherCopyAtWork& operator=(const OtherCopyAtWork&) = delete;
+
+  bool held() const { return held_; }
+  void LetGo() { SetEvent(let_go_); }
+
+ private:
+  HANDLE taken_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  HANDLE let_go_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  bool held_ = false;  // written before taken_ is set, read after
+  std::thread thread_;
 };
 
 // Holds a file open with no sharing, as another program might.

@@ -13,7 +13,7 @@
 
 #include "effect_test_support.h"
 #include "effects/window_effect.h"
-#include "kit/exui.h"
+#include "kit/kit.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ std::int32_t CALLBACK ScriptedStep(HWND window, std::int32_t width, std::int32_t
   script.calls.push_back({{window, width, height, scene_dc, scene_graphics, scene_dib, offscreen_dc,
                            offscreen_graphics, offscreen_dib, previous_object, layered},
                           {mode, step, amplitude, delay},
-                          exui_chuangkouqufenceng_kuozhanjiekou(window) != 0,
+                          kit::ServicesOf(window)->layered(),
                           SamePicture(offscreen_dc, scene_dc)});
   if (script.timeline != nullptr) script.timeline->Add("step");
   mode += 1000;
@@ -124,32 +124,18 @@ class EffectDriver : public testing::Test {
 // One 32-bit pixel in a memory DC.
 class Pixel {
  public:
-  explicit Pixel(std::uint32_t value) : dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    EXPECT_NE(bitmap_, nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
-    bits_ = static_cast<std::uint32_t*>(bits);
-    *bits_ = value;
+  explicit Pixel(std::uint32_t value) : picture_(1, 1, kit::RowOrder::BottomUp) {
+    EXPECT_TRUE(picture_.ok());
+    *picture_.bits() = value;
   }
-  ~Pixel() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
+  HDC dc() const { return picture_.dc(); }
   std::uint32_t value() const {
     GdiFlush();
-    return *bits_;
+    return *picture_.bits();
   }
 
  private:
-  HDC dc_;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
+  kit_test::MemoryPicture picture_;
 };
 
 std::uint32_t Blend(std::int32_t alpha, std::int32_t format) {
@@ -226,7 +212,7 @@ TEST_F(EffectDriver, SwitchesPushesAndCallsInOrder) {
     // Afterwards the window shows its own picture in its old layered state, or stays as the run left it.
     const bool layered_after = c.left_in_place || c.layered_at_start;
     EXPECT_EQ(host.layered_style(), layered_after);
-    EXPECT_EQ(exui_chuangkouqufenceng_kuozhanjiekou(host.window()), layered_after ? 1 : 0);
+    EXPECT_EQ(host.host().layered(), layered_after);
     host.host().Push();
     ASSERT_FALSE(timeline.events().empty());
     EXPECT_EQ(timeline.events().back(), c.left_in_place ? "push offscreen" : "push scene");
@@ -239,6 +225,41 @@ TEST_F(EffectDriver, SwitchesPushesAndCallsInOrder) {
   }
 }
 
+// A routine's address that is negative as a signed number is never called: the call gives 0, and a run
+// with it restores the window at once as a run without a routine does.
+TEST_F(EffectDriver, ANegativeRoutineAddressCallsNothing) {
+  const std::intptr_t negative = -effects::StepRoutineAddress(&ScriptedStep);
+  ASSERT_LT(negative, 0);
+  std::int32_t mode = 1, step = 2, amplitude = 3, delay = 4;
+  const effects::EffectContext context{.window = nullptr,
+                                       .find_services = kit::ServicesOf,
+                                       .width = 1,
+                                       .height = 1,
+                                       .scene_dc = nullptr,
+                                       .scene_graphics = nullptr,
+                                       .scene_dib = nullptr,
+                                       .offscreen_dc = nullptr,
+                                       .offscreen_graphics = nullptr,
+                                       .offscreen_dib = nullptr,
+                                       .previous_object = nullptr,
+                                       .layered = false,
+                                       .mode = mode,
+                                       .step = step,
+                                       .amplitude = amplitude,
+                                       .delay = delay};
+  script_.results = {5};
+  script_.calls.clear();
+  EXPECT_EQ(effects::CallEffectStep(negative, context), 0);
+  EXPECT_TRUE(script_.calls.empty());
+
+  HostWindow host(160, 90);
+  Timeline timeline(host);
+  EXPECT_EQ(effects::RunWindowEffect(host.window(), negative, 1, 1, 0, 0, 0, 0, 0, 0), 1);
+  EXPECT_TRUE(script_.calls.empty());
+  EXPECT_EQ(timeline.events(), (Strings{"layered on", "push offscreen", "layered off"}));
+  EXPECT_FALSE(host.host().layered());
+}
+
 TEST_F(EffectDriver, StepSeesTheSameArgumentsAndItsOwnStoredValues) {
   HostWindow host(150, 90);
   ASSERT_EQ(Run(host.window(), {1, 1, 0}), 1);
@@ -248,9 +269,9 @@ TEST_F(EffectDriver, StepSeesTheSameArgumentsAndItsOwnStoredValues) {
   EXPECT_EQ(args.window, host.window());
   EXPECT_EQ(args.width, 150);
   EXPECT_EQ(args.height, 90);
-  EXPECT_EQ(args.scene_dc, exui_chuangkouquhuancundc_kuozhanjiekou(host.window()));
-  EXPECT_EQ(args.scene_graphics, exui_chuangkouquhuancuntuxing_kuozhanjiekou(host.window()));
-  EXPECT_EQ(args.scene_dib, exui_chuangkouquhuancunweitu_kuozhanjiekou(host.window()));
+  EXPECT_EQ(args.scene_dc, host.host().scene_dc());
+  EXPECT_EQ(args.scene_graphics, host.host().scene_graphics());
+  EXPECT_EQ(args.scene_dib, host.host().scene_dib());
   EXPECT_NE(args.offscreen_dc, args.scene_dc);
   EXPECT_NE(args.offscreen_graphics, nullptr);
   EXPECT_EQ(args.layered, 0);

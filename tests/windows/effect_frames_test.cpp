@@ -228,6 +228,20 @@ TEST_F(ZoomFade, StepStoresItsParametersAndIgnoresOtherModes) {
   }
 }
 
+// A handler run between two frames may close the window: the remaining frames go nowhere, and neither
+// they nor the driver's restore touch what the window took with it.
+TEST_F(ZoomFade, AWindowClosedBetweenFramesIsLeftAlone) {
+  HostWindow host(kWidth, kHeight);
+  const HWND window = host.window();
+  size_t pushes = 0;
+  host.host().SetPushObserver([&](HDC) {
+    if (++pushes == 3) PostMessageW(window, WM_CLOSE, 0, 0);  // the driver's copy, then frames 1 and 2
+  });
+  effects::ShowWindowWithEffect(window);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(pushes, 3u) << "no frame is pushed to a closed window";
+}
+
 // Records, for a window of its own, at which push a posted message was dispatched.
 size_t g_pushes_when_dispatched = 0;
 size_t* g_push_count = nullptr;

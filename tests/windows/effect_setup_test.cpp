@@ -1,6 +1,7 @@
-// The effect driver's checking and preparing steps, against a stand-in for the kit: the order in which
-// it asks and changes the kit, and the runs it refuses (no element, no size, an off-screen picture
-// that cannot be made) without leaving a GDI object behind.
+// The effect driver's checking and preparing steps, against a double of the kit's window services: the
+// order in which it asks and changes the kit, and the runs it refuses (not a kit window, no size, an
+// off-screen picture that cannot be made) without leaving a GDI object behind. The double gives the
+// driver what no real kit window has: an element of no size, or one too large for any picture.
 #include <windows.h>
 // gdiplus.h needs IStream and PROPID, which WIN32_LEAN_AND_MEAN leaves out.
 #include <objidl.h>
@@ -13,26 +14,71 @@
 
 #include "effect_test_support.h"
 #include "effects/window_effect.h"
-#include "scripted_exui.h"
+#include "kit/services.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings* g_log = nullptr;
-std::int32_t g_layered_argument = -1;
+// Answers with scripted values and logs every call in order; its picture is none at all.
+class ScriptedServices final : public kit::WindowServices {
+ public:
+  ScriptedServices(int width, int height, bool layered, Strings& log)
+      : width_(width), height_(height), layered_(layered), log_(log) {}
 
-std::int32_t CALLBACK LoggingStep(HWND, std::int32_t, std::int32_t, HDC, Gdiplus::GpGraphics*, HBITMAP, HDC,
-                                  Gdiplus::GpGraphics*, HBITMAP, HGDIOBJ, std::int32_t layered, std::int32_t&,
-                                  std::int32_t&, std::int32_t&, std::int32_t&) {
-  g_log->push_back("step");
-  g_layered_argument = layered;
-  return 0;
+  int element() const override {
+    Log("element number");
+    return 3;
+  }
+  int width() const override {
+    Log("width");
+    return width_;
+  }
+  int height() const override {
+    Log("height");
+    return height_;
+  }
+  HDC scene_dc() override {
+    Log("scene dc");
+    return nullptr;
+  }
+  Gdiplus::GpGraphics* scene_graphics() override {
+    Log("scene graphics");
+    return nullptr;
+  }
+  HBITMAP scene_dib() override {
+    Log("scene dib");
+    return nullptr;
+  }
+  bool layered() const override {
+    Log("layered?");
+    return layered_;
+  }
+  void SetTemporarySource(HDC dc) override { Log(dc != nullptr ? "source set" : "source cleared"); }
+  void Push() override { Log("push"); }
+  void SetLayered(bool on) override { Log(on ? "layered on" : "layered off"); }
+
+ private:
+  void Log(const char* call) const { log_.push_back(call); }
+  int width_, height_;
+  bool layered_;
+  Strings& log_;
+};
+
+// The window's services as the driver finds them: the double, or none for a window the kit does not
+// know. Finding them is asking for the window's element.
+ScriptedServices* g_services = nullptr;
+Strings* g_log = nullptr;
+kit::WindowServices* FindScripted(HWND) {
+  g_log->push_back("element");
+  return g_services;
 }
 
 struct Case {
   const char* name;
-  std::int32_t element, width, height, layered;
+  bool kit_window;
+  int width, height;
+  bool layered;
   std::int32_t result;
   Strings calls;
 };
@@ -47,38 +93,43 @@ Strings Then(Strings first, const Strings& more) {
 TEST(EffectSetup, AsksAndChangesTheKitInOrderAndRefusesWhatItCannotShow) {
   effects::InitWindowEffect();
   const Case cases[] = {
-      {"not a kit window", 0, 387, 262, 0, 0, {"element", "width"}},
-      {"no width: the height is not even asked", 3, 0, 262, 0, 0, {"element", "width"}},
-      {"negative width", 3, -1, 262, 0, 0, {"element", "width"}},
-      {"no height", 3, 387, 0, 0, 0, {"element", "width", "height"}},
-      {"negative height", 3, 387, -5, 0, 0, {"element", "width", "height"}},
+      {"not a kit window", false, 387, 262, false, 0, {"element"}},
+      {"no width: the height is not even asked", true, 0, 262, false, 0, {"element", "width"}},
+      {"negative width", true, -1, 262, false, 0, {"element", "width"}},
+      {"no height", true, 387, 0, false, 0, {"element", "width", "height"}},
+      {"negative height", true, 387, -5, false, 0, {"element", "width", "height"}},
       // 100000 x 100000 x 4 bytes: the DIB section cannot be made; its memory DC is deleted again.
-      {"no off-screen picture", 3, 100000, 100000, 0, 0, kChecks},
-      {"unlayered", 3, 40, 30, 0, 1,
-       Then(kChecks, {"source set", "layered on", "step", "source cleared", "layered off"})},
-      {"layered (any non-zero answer)", 3, 40, 30, 5, 1,
-       Then(kChecks, {"source set", "step", "source cleared", "push"})},
+      {"no off-screen picture", true, 100000, 100000, false, 0, kChecks},
+      // After the steps the driver finds the window's services again: the window may be gone.
+      {"unlayered", true, 40, 30, false, 1,
+       Then(kChecks, {"source set", "layered on", "step", "element", "source cleared", "layered off"})},
+      {"layered", true, 40, 30, true, 1,
+       Then(kChecks, {"source set", "step", "element", "source cleared", "push"})},
   };
   const HWND window = effect_test::CreatePlainWindow();
   ASSERT_NE(window, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Strings log;
-    scripted_exui::Script script{c.element, c.width, c.height, c.layered, &log};
-    scripted_exui::Use(&script);
+    ScriptedServices services(c.width, c.height, c.layered, log);
+    g_services = c.kit_window ? &services : nullptr;
     g_log = &log;
-    g_layered_argument = -1;
+    int layered_seen = -1;
     const int objects = kit_test::LiveGdiObjects();
 
-    EXPECT_EQ(
-        effects::RunWindowEffect(window, effects::StepRoutineAddress(&LoggingStep), 1, 1, 0, 0, 0, 0, 0, 0),
-        c.result);
+    EXPECT_EQ(effects::RunEffect(window, &FindScripted, {.mode = 1},
+                                 [&](const effects::EffectContext& context) {
+                                   log.push_back("step");
+                                   layered_seen = context.layered ? 1 : 0;
+                                   return 0;
+                                 }),
+              c.result);
     EXPECT_EQ(log, c.calls);
     EXPECT_EQ(kit_test::LiveGdiObjects(), objects);
     if (c.result == 1) {
-      EXPECT_EQ(g_layered_argument, c.layered != 0 ? 1 : 0);
+      EXPECT_EQ(layered_seen, c.layered ? 1 : 0);
     }
-    scripted_exui::Use(nullptr);
+    g_services = nullptr;
     g_log = nullptr;
   }
   DestroyWindow(window);

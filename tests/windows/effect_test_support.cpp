@@ -37,8 +37,7 @@ bool ReadPicture(HDC dc, Picture& out) {
   out.height = header.bmHeight;
   out.pixels.resize(static_cast<size_t>(out.width) * out.height);
   // Asked for top-down rows: GetObject does not tell a top-down DIB section from a bottom-up one.
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), out.width, -out.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  BITMAPINFO info = kit::Dib32Info(out.width, out.height, kit::RowOrder::TopDown);
   return GetDIBits(dc, bitmap, 0, static_cast<UINT>(out.height), out.pixels.data(), &info, DIB_RGB_COLORS) ==
          out.height;
 }
@@ -56,18 +55,18 @@ HostWindow::HostWindow(int width, int height)
                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   EXPECT_NE(window_, nullptr);
   kit::ControlArgs skin;
-  skin.kind = kit::Kind::WindowSkin;
-  skin.id = 1;
-  skin.width = width;
-  skin.height = height;
+  skin.settings.kind = kit::Kind::WindowSkin;
+  skin.settings.id = 1;
+  skin.settings.width = width;
+  skin.settings.height = height;
   host_ = kit::Host::Attach(window_, skin);
   EXPECT_NE(host_, nullptr);
   if (host_ == nullptr) return;
   kit::ControlArgs picture;
-  picture.kind = kit::Kind::PictureBox;
-  picture.id = 2;
-  picture.width = width;
-  picture.height = height;
+  picture.settings.kind = kit::Kind::PictureBox;
+  picture.settings.id = 2;
+  picture.settings.width = width;
+  picture.settings.height = height;
   picture.pictures[0] = png_;
   EXPECT_TRUE(host_->AddControl(picture));
 }

@@ -3,7 +3,6 @@
 
 #include <map>
 
-#include "kit/exui.h"
 #include "kit/kit.h"
 #include "tests/windows/kit_test_support.h"
 
@@ -18,26 +17,19 @@ enum Id { kSkin = 1, kFrame, kButton, kOther, kEdge, kSuper };
 class Clicks : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_ = kit::Host::Attach(window_.get(), {.kind = kit::Kind::WindowSkin, .id = kSkin});
+    host_ = kit::Host::Attach(window_.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin}});
     ASSERT_NE(host_, nullptr);
-    ASSERT_TRUE(host_->AddControl({.kind = kit::Kind::ShapeFrame,
-                                   .id = kFrame,
-                                   .x = 10,
-                                   .y = 10,
-                                   .width = 180,
-                                   .height = 80,
-                                   .pictures = {Span(panel_)}}));
+    ASSERT_TRUE(host_->AddControl(
+        {.settings =
+             {.kind = kit::Kind::ShapeFrame, .id = kFrame, .x = 10, .y = 10, .width = 180, .height = 80},
+         .pictures = {Span(panel_)}}));
     auto button = [&](int id, kit::Kind kind, int x, int y, int width) {
-      return host_->AddControl({.kind = kind,
-                                .id = id,
-                                .parent_id = kFrame,
-                                .x = x,
-                                .y = y,
-                                .width = width,
-                                .height = 30,
-                                .text = L"按钮",
-                                .pictures = {Span(faces_[0]), Span(faces_[1]), Span(faces_[2])},
-                                .on_click = [this, id] { ++clicks_[id]; }});
+      return host_->AddControl(
+          {.settings =
+               {.kind = kind, .id = id, .parent_id = kFrame, .x = x, .y = y, .width = width, .height = 30},
+           .text = L"按钮",
+           .pictures = {Span(faces_[0]), Span(faces_[1]), Span(faces_[2])},
+           .on_click = [this, id] { ++clicks_[id]; }});
     };
     ASSERT_TRUE(button(kButton, kit::Kind::Button, 10, 10, 60));
     ASSERT_TRUE(button(kOther, kit::Kind::Button, 80, 10, 60));
@@ -123,36 +115,33 @@ TEST_F(Clicks, LosingTheCaptureCancelsThePress) {
 TEST(ClickHandlers, MayPumpMessagesAndDestroyTheWindow) {
   TestWindow window(200, 100);
   HWND hwnd = window.get();
-  kit::Host* host = kit::Host::Attach(hwnd, {.kind = kit::Kind::WindowSkin, .id = 1});
+  kit::Host* host = kit::Host::Attach(hwnd, {.settings = {.kind = kit::Kind::WindowSkin, .id = 1}});
   ASSERT_NE(host, nullptr);
+  const int element = host->element();
   const Bytes face = SolidPng(8, 8, kNormal);
   int runs = 0;
   std::wstring seen_during_wait;
-  ASSERT_TRUE(
-      host->AddControl({.kind = kit::Kind::Label, .id = 2, .width = 100, .height = 20, .text = L"title"}));
-  ASSERT_TRUE(host->AddControl({.kind = kit::Kind::Button,
-                                .id = 3,
-                                .x = 20,
-                                .y = 40,
-                                .width = 60,
-                                .height = 30,
-                                .pictures = {Span(face)},
-                                .on_click = [&] {
-                                  ++runs;
-                                  // Like the notice: write a text, keep dispatching, then end the window from
-                                  // inside the handler.
-                                  host->SetText(2, L"请先选择游戏目录");
-                                  PumpFor(100);
-                                  seen_during_wait = host->Text(2);
-                                  DestroyWindow(hwnd);
-                                }}));
+  ASSERT_TRUE(host->AddControl(
+      {.settings = {.kind = kit::Kind::Label, .id = 2, .width = 100, .height = 20}, .text = L"title"}));
+  ASSERT_TRUE(host->AddControl(
+      {.settings = {.kind = kit::Kind::Button, .id = 3, .x = 20, .y = 40, .width = 60, .height = 30},
+       .pictures = {Span(face)},
+       .on_click = [&] {
+         ++runs;
+         // Like the notice: write a text, keep dispatching, then end the window from
+         // inside the handler.
+         host->SetText(2, L"请先选择游戏目录");
+         PumpFor(100);
+         seen_during_wait = host->Text(2);
+         DestroyWindow(hwnd);
+       }}));
   SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(30, 50));
   SendMessageW(hwnd, WM_LBUTTONUP, 0, At(30, 50));
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(seen_during_wait, L"请先选择游戏目录");
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(kit::Host::From(hwnd), nullptr);
-  EXPECT_EQ(exui_chuangkouquchuangkouexjubing_kuozhanjiekou(hwnd), 0);
+  EXPECT_EQ(kit::Host::FromElement(element), nullptr);
 }
 
 }  // namespace

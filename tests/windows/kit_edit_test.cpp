@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/controls.h"
 #include "kit/kit.h"
+#include "kit/resources.h"
 #include "tests/windows/kit_test_support.h"
 
 namespace {
@@ -49,16 +51,16 @@ class EditField : public ::testing::TestWithParam<int> {
 
  protected:
   void SetUp() override {
-    host_ = kit::Host::Attach(window_.get(), {.kind = kit::Kind::WindowSkin, .id = kSkin});
+    host_ = kit::Host::Attach(window_.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin}});
     ASSERT_NE(host_, nullptr);
-    ASSERT_TRUE(host_->AddControl({.kind = kit::Kind::EditBox,
-                                   .id = kField,
-                                   .x = kFieldX,
-                                   .y = kFieldY,
-                                   .width = kFieldWidth,
-                                   .height = kFieldHeight,
-                                   .text = L"C:\\Games\\LOL",
-                                   .input_mode = GetParam()}));
+    ASSERT_TRUE(host_->AddControl({.settings = {.kind = kit::Kind::EditBox,
+                                                .id = kField,
+                                                .x = kFieldX,
+                                                .y = kFieldY,
+                                                .width = kFieldWidth,
+                                                .height = kFieldHeight,
+                                                .input_mode = GetParam()},
+                                   .text = L"C:\\Games\\LOL"}));
   }
   void ClickField(int x_in_field) {
     SendMessageW(window_.get(), WM_LBUTTONDOWN, MK_LBUTTON, At(kFieldX + x_in_field, kFieldY + 15));
@@ -189,19 +191,61 @@ INSTANTIATE_TEST_SUITE_P(Kit, ReadOnlyField, ::testing::Values(kit::kInputReadOn
 INSTANTIATE_TEST_SUITE_P(Kit, EditableField, ::testing::Values(0), InputModeName);
 INSTANTIATE_TEST_SUITE_P(Kit, EditField, ::testing::Values(0, kit::kInputReadOnly), InputModeName);
 
+// The caret positions of ordinary folder paths lie where GDI+ measures each prefix of the text in the
+// field's font and format, the way the field draws it.
+TEST(EditBoxLayout, CaretsLieWhereEachPrefixOfTheTextMeasures) {
+  namespace gp = Gdiplus;
+  namespace flat = Gdiplus::DllExports;
+  TestWindow window(300, 60);
+  kit::Host* host = kit::Host::Attach(window.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin}});
+  ASSERT_NE(host, nullptr);
+  gp::GpGraphics* graphics = host->scene_graphics();
+  kit::FontCache fonts;
+  kit::EditBox box({.settings = {.kind = kit::Kind::EditBox, .id = kField, .input_mode = kit::kInputReadOnly}},
+                   RECT{kFieldX, kFieldY, kFieldX + kFieldWidth, kFieldY + kFieldHeight}, graphics);
+  ASSERT_TRUE(box.Prepare(fonts));
+  gp::GpFont* font = fonts.Get({});
+  ASSERT_NE(font, nullptr);
+  gp::GpStringFormat* typographic = nullptr;
+  kit::unique_gp_string_format format;
+  ASSERT_EQ(flat::GdipStringFormatGetGenericTypographic(&typographic), gp::Ok);
+  ASSERT_EQ(flat::GdipCloneStringFormat(typographic, format.put()), gp::Ok);
+  flat::GdipSetStringFormatFlags(format.get(),
+                                 gp::StringFormatFlagsNoWrap | gp::StringFormatFlagsMeasureTrailingSpaces);
+  flat::GdipSetTextRenderingHint(graphics, gp::TextRenderingHintAntiAliasGridFit);
+
+  for (const std::wstring_view path :
+       {L"C:\\Program Files (x86)\\Tencent\\英雄联盟", L"D:\\WeGame\\LOL ",
+        L"E:\\游戏 Games\\英雄联盟（国服）\\", L"Q:\\", L"F:\\WWW\\iii\\mmm.ll\\𠀋.zip"}) {
+    box.SetText(path);
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+      const gp::RectF unbounded(0, 0, 1.0e6f, 1.0e4f);
+      gp::RectF prefix;
+      ASSERT_EQ(flat::GdipMeasureString(graphics, path.data(), static_cast<INT>(i), font, &unbounded,
+                                        format.get(), &prefix, nullptr, nullptr),
+                gp::Ok);
+      const bool inside_a_pair = i > 0 && i < path.size() && path[i] >= 0xDC00 && path[i] <= 0xDFFF;
+      if (inside_a_pair) continue;  // no caret stops there
+      EXPECT_NEAR(box.layout().x(i), prefix.Width, 0.5f)
+          << "caret " << i << " of " << testing::PrintToString(std::wstring(path));
+    }
+  }
+}
+
 TEST(PasswordField, MasksWhatItShowsAndRefusesToCopy) {
   TestWindow window(300, 60);
-  kit::Host* host = kit::Host::Attach(window.get(), {.kind = kit::Kind::WindowSkin, .id = kSkin});
+  kit::Host* host =
+      kit::Host::Attach(window.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin}});
   ASSERT_NE(host, nullptr);
-  ASSERT_TRUE(host->AddControl({.kind = kit::Kind::EditBox,
-                                .id = kField,
-                                .x = kFieldX,
-                                .y = kFieldY,
-                                .width = kFieldWidth,
-                                .height = kFieldHeight,
-                                .text = L"secret",
-                                .input_mode = kit::kInputPassword,
-                                .password_char = L'●'}));
+  ASSERT_TRUE(host->AddControl({.settings = {.kind = kit::Kind::EditBox,
+                                             .id = kField,
+                                             .x = kFieldX,
+                                             .y = kFieldY,
+                                             .width = kFieldWidth,
+                                             .height = kFieldHeight,
+                                             .input_mode = kit::kInputPassword,
+                                             .password_char = L'●'},
+                                .text = L"secret"}));
   EXPECT_EQ(host->Text(kField), L"secret");
   EXPECT_EQ(WindowText(host->Placeholder(kField)), L"●●●●●●");
   PutOnClipboard(window.get(), L"untouched");

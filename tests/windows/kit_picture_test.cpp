@@ -26,15 +26,13 @@ TEST(AnimatedPicture, ShowsEachFrameInOrderForItsDelay) {
   // Delays in hundredths: 0 counts as 10 (100 ms), then 50 ms and 300 ms.
   const Bytes gif = MakeGif(4, 4, {{kRed, 0}, {kGreen, 5}, {kBlue, 30}});
   TestWindow window(100, 100);
-  kit::Host* host = kit::Host::Attach(window.get(), {.kind = kit::Kind::WindowSkin, .id = kSkin});
+  kit::Host* host =
+      kit::Host::Attach(window.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin}});
   ASSERT_NE(host, nullptr);
-  ASSERT_TRUE(host->AddControl({.kind = kit::Kind::PictureBox,
-                                .id = kPicture,
-                                .x = 10,
-                                .y = 10,
-                                .width = 45,
-                                .height = 45,
-                                .pictures = {Span(gif)}}));
+  ASSERT_TRUE(host->AddControl(
+      {.settings =
+           {.kind = kit::Kind::PictureBox, .id = kPicture, .x = 10, .y = 10, .width = 45, .height = 45},
+       .pictures = {Span(gif)}}));
   const std::uint32_t colours[] = {kRed, kGreen, kBlue};
 
   std::vector<Shown> shown{{host->ActiveFrame(kPicture), Clock::now()}};
@@ -69,15 +67,18 @@ TEST(AnimatedPicture, StillPictureHasOneFrameAndABadPictureIsRefused) {
   const Bytes gif = MakeGif(4, 4, {{kGreen, 7}});
   const Bytes garbage{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'};
   TestWindow window(100, 100);
-  kit::Host* host = kit::Host::Attach(window.get(), {.kind = kit::Kind::WindowSkin, .id = kSkin});
+  kit::Host* host =
+      kit::Host::Attach(window.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin}});
   ASSERT_NE(host, nullptr);
   ASSERT_TRUE(host->AddControl(
-      {.kind = kit::Kind::PictureBox, .id = kPicture, .width = 20, .height = 20, .pictures = {Span(gif)}}));
+      {.settings = {.kind = kit::Kind::PictureBox, .id = kPicture, .width = 20, .height = 20},
+       .pictures = {Span(gif)}}));
   PumpFor(150);
   EXPECT_EQ(host->ActiveFrame(kPicture), 0);
   EXPECT_EQ(ScenePixel(*host, 5, 5), 0xFF00FF00u);
-  EXPECT_FALSE(host->AddControl(
-      {.kind = kit::Kind::PictureBox, .id = 3, .width = 20, .height = 20, .pictures = {Span(garbage)}}));
+  EXPECT_FALSE(
+      host->AddControl({.settings = {.kind = kit::Kind::PictureBox, .id = 3, .width = 20, .height = 20},
+                        .pictures = {Span(garbage)}}));
   EXPECT_EQ(host->Placeholder(3), nullptr) << "a refused control leaves nothing behind";
   EXPECT_EQ(host->ActiveFrame(99), -1);
 }

@@ -1,9 +1,9 @@
-// The kit's layered-window services through their C entry points, as the window effect calls them.
+// The kit's layered-window services on a host: element, size and picture, the layered switch, the push
+// and the temporary source it shows from.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "kit/exui.h"
 #include "kit/kit.h"
 #include "tests/windows/kit_test_support.h"
 
@@ -20,13 +20,11 @@ LONG ExStyle(HWND window) { return GetWindowLongW(window, GWL_EXSTYLE); }
 class KitHost : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_ = kit::Host::Attach(window_.get(), {.kind = kit::Kind::WindowSkin, .id = 1});
+    host_ = kit::Host::Attach(window_.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = 1}});
     ASSERT_NE(host_, nullptr);
-    ASSERT_TRUE(host_->AddControl({.kind = kit::Kind::ShapeFrame,
-                                   .id = 2,
-                                   .width = kWidth,
-                                   .height = kHeight,
-                                   .pictures = {Span(red_)}}));
+    ASSERT_TRUE(host_->AddControl(
+        {.settings = {.kind = kit::Kind::ShapeFrame, .id = 2, .width = kWidth, .height = kHeight},
+         .pictures = {Span(red_)}}));
     host_->SetPushObserver([this](HDC source) { pushes_.push_back(source); });
   }
 
@@ -39,62 +37,34 @@ class KitHost : public ::testing::Test {
 // A memory DC holding a blue picture of the window's size, standing in for the effect's frame.
 class BlueFrame {
  public:
-  BlueFrame() {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-    std::fill_n(static_cast<std::uint32_t*>(bits), kWidth * kHeight, kBlue);
-  }
-  ~BlueFrame() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
+  BlueFrame() { std::fill_n(picture_.bits(), kWidth * kHeight, kBlue); }
+  HDC dc() const { return picture_.dc(); }
 
  private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
+  MemoryPicture picture_{kWidth, kHeight, kit::RowOrder::BottomUp};
 };
 
-TEST(KitServicesOnOtherWindows, AnswerNothingAndChangeNothing) {
-  TestWindow window(kWidth, kHeight);
-  HWND plain = window.get();
-  EXPECT_EQ(exui_chuangkouquchuangkouexjubing_kuozhanjiekou(plain), 0);
-  EXPECT_EQ(exui_chuangkouquchuangkouexjubing_kuozhanjiekou(nullptr), 0);
-  for (std::int32_t element : {0, -1, 0x7FFFFFFF}) {
-    EXPECT_EQ(exui_zujianqukuandu_kuozhanjiekou(element), 0) << element;
-    EXPECT_EQ(exui_zujianqugaodu_kuozhanjiekou(element), 0) << element;
+TEST_F(KitHost, OtherWindowsAndElementsHaveNoServices) {
+  TestWindow plain(kWidth, kHeight);
+  EXPECT_EQ(kit::ServicesOf(plain.get()), nullptr);
+  EXPECT_EQ(kit::ServicesOf(nullptr), nullptr);
+  for (const int element : {0, -1, host_->element() + 1}) {
+    EXPECT_EQ(kit::Host::FromElement(element), nullptr) << element;
   }
-  EXPECT_EQ(exui_chuangkouquhuancundc_kuozhanjiekou(plain), nullptr);
-  EXPECT_EQ(exui_chuangkouquhuancuntuxing_kuozhanjiekou(plain), nullptr);
-  EXPECT_EQ(exui_chuangkouquhuancunweitu_kuozhanjiekou(plain), nullptr);
-  EXPECT_EQ(exui_chuangkouqufenceng_kuozhanjiekou(plain), 0);
-
-  const LONG style = ExStyle(plain);
-  exui_chuangkouzhilinshidc_kuozhanjiekou(plain, GetDC(nullptr));
-  exui_chuangkoushuaxinxianshi_kuozhanjiekou(plain);
-  exui_chuangkouzhifenceng_kuozhanjiekou(plain, TRUE);
-  EXPECT_EQ(ExStyle(plain), style);
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
-  EXPECT_EQ(GetWindowRgn(plain, region), ERROR) << "no region was given";
-  DeleteObject(region);
 }
 
 TEST_F(KitHost, ReportsItsElementSizeAndPicture) {
-  const std::int32_t element = exui_chuangkouquchuangkouexjubing_kuozhanjiekou(window_.get());
+  EXPECT_EQ(kit::ServicesOf(window_.get()), host_);
+  const int element = host_->element();
   ASSERT_GT(element, 0);
-  EXPECT_EQ(exui_zujianqukuandu_kuozhanjiekou(element), kWidth);
-  EXPECT_EQ(exui_zujianqugaodu_kuozhanjiekou(element), kHeight);
+  EXPECT_EQ(kit::Host::FromElement(element), host_);
+  EXPECT_EQ(host_->width(), kWidth);
+  EXPECT_EQ(host_->height(), kHeight);
 
-  HDC scene = exui_chuangkouquhuancundc_kuozhanjiekou(window_.get());
+  HDC scene = host_->scene_dc();
   ASSERT_NE(scene, nullptr);
-  EXPECT_NE(exui_chuangkouquhuancuntuxing_kuozhanjiekou(window_.get()), nullptr);
-  HBITMAP dib = exui_chuangkouquhuancunweitu_kuozhanjiekou(window_.get());
+  EXPECT_NE(host_->scene_graphics(), nullptr);
+  HBITMAP dib = host_->scene_dib();
   DIBSECTION section{};
   ASSERT_EQ(GetObjectW(dib, sizeof(section), &section), static_cast<int>(sizeof(section)));
   EXPECT_EQ(section.dsBm.bmWidth, kWidth);
@@ -106,26 +76,26 @@ TEST_F(KitHost, ReportsItsElementSizeAndPicture) {
   EXPECT_EQ(kit::Host::Attach(window_.get(), {}), nullptr) << "a window is a host once";
   // A second host gets an element of its own.
   TestWindow other(50, 40);
-  ASSERT_NE(kit::Host::Attach(other.get(), {}), nullptr);
-  const std::int32_t other_element = exui_chuangkouquchuangkouexjubing_kuozhanjiekou(other.get());
-  EXPECT_NE(other_element, element);
-  EXPECT_EQ(exui_zujianqukuandu_kuozhanjiekou(other_element), 50);
+  const kit::Host* other_host = kit::Host::Attach(other.get(), {});
+  ASSERT_NE(other_host, nullptr);
+  EXPECT_NE(other_host->element(), element);
+  EXPECT_EQ(other_host->width(), 50);
 
   DestroyWindow(window_.get());
-  EXPECT_EQ(exui_chuangkouquchuangkouexjubing_kuozhanjiekou(window_.get()), 0);
-  EXPECT_EQ(exui_zujianqukuandu_kuozhanjiekou(element), 0) << "the element went with its window";
+  EXPECT_EQ(kit::ServicesOf(window_.get()), nullptr);
+  EXPECT_EQ(kit::Host::FromElement(element), nullptr) << "the element went with its window";
 }
 
 TEST(KitServicesOnEmptyWindows, AHostWithoutSizeHasAnElementButNoPicture) {
   for (const SIZE size : {SIZE{0, 50}, SIZE{50, 0}}) {
     TestWindow window(size.cx, size.cy);
-    ASSERT_NE(kit::Host::Attach(window.get(), {.kind = kit::Kind::WindowSkin, .id = 1}), nullptr);
-    const std::int32_t element = exui_chuangkouquchuangkouexjubing_kuozhanjiekou(window.get());
-    EXPECT_GT(element, 0);
-    EXPECT_EQ(exui_zujianqukuandu_kuozhanjiekou(element), size.cx);
-    EXPECT_EQ(exui_zujianqugaodu_kuozhanjiekou(element), size.cy);
-    EXPECT_EQ(exui_chuangkouquhuancundc_kuozhanjiekou(window.get()), nullptr);
-    exui_chuangkoushuaxinxianshi_kuozhanjiekou(window.get());  // nothing to show, nothing breaks
+    kit::Host* host = kit::Host::Attach(window.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = 1}});
+    ASSERT_NE(host, nullptr);
+    EXPECT_GT(host->element(), 0);
+    EXPECT_EQ(host->width(), size.cx);
+    EXPECT_EQ(host->height(), size.cy);
+    EXPECT_EQ(host->scene_dc(), nullptr);
+    host->Push();  // nothing to show, nothing breaks
     PumpFor(50);
   }
 }
@@ -133,13 +103,14 @@ TEST(KitServicesOnEmptyWindows, AHostWithoutSizeHasAnElementButNoPicture) {
 TEST_F(KitHost, LayeredSwitchSetsStyleAndRoundedRegion) {
   HWND window = window_.get();
   host_->set_corner_radius(20);
-  ASSERT_EQ(exui_chuangkouqufenceng_kuozhanjiekou(window), 0);
+  ASSERT_FALSE(host_->layered());
 
-  exui_chuangkouzhifenceng_kuozhanjiekou(window, TRUE);
-  EXPECT_EQ(exui_chuangkouqufenceng_kuozhanjiekou(window), 1);
+  host_->SetLayered(true);
+  EXPECT_TRUE(host_->layered());
   EXPECT_NE(ExStyle(window) & WS_EX_LAYERED, 0);
   EXPECT_EQ(pushes_.size(), 1u) << "switching on pushes once";
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const kit::unique_hrgn owned_region(CreateRectRgn(0, 0, 0, 0));
+  const HRGN region = owned_region.get();
   ASSERT_NE(GetWindowRgn(window, region), ERROR);
   RECT box{};
   GetRgnBox(region, &box);
@@ -149,18 +120,17 @@ TEST_F(KitHost, LayeredSwitchSetsStyleAndRoundedRegion) {
   EXPECT_TRUE(PtInRegion(region, kWidth / 2, 1));
   EXPECT_TRUE(PtInRegion(region, kWidth - 1, kHeight / 2));
 
-  exui_chuangkouzhifenceng_kuozhanjiekou(window, TRUE);
+  host_->SetLayered(true);
   EXPECT_EQ(pushes_.size(), 1u) << "on again does nothing";
 
-  exui_chuangkouzhifenceng_kuozhanjiekou(window, FALSE);
-  EXPECT_EQ(exui_chuangkouqufenceng_kuozhanjiekou(window), 0);
+  host_->SetLayered(false);
+  EXPECT_FALSE(host_->layered());
   EXPECT_EQ(ExStyle(window) & WS_EX_LAYERED, 0);
   EXPECT_EQ(pushes_.size(), 1u) << "switching off repaints without a push";
   ASSERT_NE(GetWindowRgn(window, region), ERROR) << "off keeps a rounded region too";
   EXPECT_FALSE(PtInRegion(region, 1, 1));
-  DeleteObject(region);
 
-  exui_chuangkouzhifenceng_kuozhanjiekou(window, FALSE);
+  host_->SetLayered(false);
   EXPECT_EQ(pushes_.size(), 1u) << "off again does nothing";
 }
 
@@ -170,9 +140,9 @@ TEST_F(KitHost, MinimisedDuringTheLayeredSwitchKeepsItsWholeRegion) {
   HWND window = window_.get();
   ShowWindow(window, SW_MINIMIZE);
   ASSERT_TRUE(IsIconic(window));
-  exui_chuangkouzhifenceng_kuozhanjiekou(window, TRUE);
-  exui_chuangkoushuaxinxianshi_kuozhanjiekou(window);
-  exui_chuangkouzhifenceng_kuozhanjiekou(window, FALSE);
+  host_->SetLayered(true);
+  host_->Push();
+  host_->SetLayered(false);
   ShowWindow(window, SW_RESTORE);
   ASSERT_FALSE(IsIconic(window));
   HRGN region = CreateRectRgn(0, 0, 0, 0);
@@ -186,12 +156,12 @@ TEST_F(KitHost, MinimisedDuringTheLayeredSwitchKeepsItsWholeRegion) {
 
 TEST_F(KitHost, PushShowsTheTemporarySourceUntilItIsCleared) {
   HWND window = window_.get();
-  HDC scene = exui_chuangkouquhuancundc_kuozhanjiekou(window);
+  HDC scene = host_->scene_dc();
   BlueFrame frame;
 
   // Not layered: the push paints the window from the temporary source.
-  exui_chuangkouzhilinshidc_kuozhanjiekou(window, frame.dc());
-  exui_chuangkoushuaxinxianshi_kuozhanjiekou(window);
+  host_->SetTemporarySource(frame.dc());
+  host_->Push();
   ASSERT_FALSE(pushes_.empty());
   EXPECT_EQ(pushes_.back(), frame.dc());
   {
@@ -200,18 +170,18 @@ TEST_F(KitHost, PushShowsTheTemporarySourceUntilItIsCleared) {
   }
 
   // Layered: the push hands the temporary source to UpdateLayeredWindow.
-  exui_chuangkouzhifenceng_kuozhanjiekou(window, TRUE);
+  host_->SetLayered(true);
   EXPECT_EQ(pushes_.back(), frame.dc());
-  exui_chuangkoushuaxinxianshi_kuozhanjiekou(window);
+  host_->Push();
   EXPECT_EQ(pushes_.back(), frame.dc());
   EXPECT_EQ(DcPixel(pushes_.back(), 5, 5), kBlue);
 
   // Cleared: the scene is shown again.
-  exui_chuangkouzhilinshidc_kuozhanjiekou(window, nullptr);
-  exui_chuangkoushuaxinxianshi_kuozhanjiekou(window);
+  host_->SetTemporarySource(nullptr);
+  host_->Push();
   EXPECT_EQ(pushes_.back(), scene);
   EXPECT_EQ(DcPixel(pushes_.back(), 5, 5), kRed);
-  exui_chuangkouzhifenceng_kuozhanjiekou(window, FALSE);
+  host_->SetLayered(false);
   EXPECT_EQ(pushes_.back(), scene);
   {
     WindowDcPixels shown(window);
@@ -220,13 +190,13 @@ TEST_F(KitHost, PushShowsTheTemporarySourceUntilItIsCleared) {
 }
 
 TEST_F(KitHost, RepaintsFromItsTimerOnlyWhatChanged) {
-  ASSERT_TRUE(host_->AddControl({.kind = kit::Kind::Label,
-                                 .id = 3,
-                                 .width = kWidth,
-                                 .height = kHeight,
-                                 .text = L"before",
-                                 .font = {L"微软雅黑", 20, true},
-                                 .text_colour = 0xFFFFFFFF}));
+  ASSERT_TRUE(host_->AddControl({.settings = {.kind = kit::Kind::Label,
+                                              .id = 3,
+                                              .width = kWidth,
+                                              .height = kHeight,
+                                              .font = {L"微软雅黑", 20, true},
+                                              .text_colour = 0xFFFFFFFF},
+                                 .text = L"before"}));
   PumpFor(100);
   pushes_.clear();
   PumpFor(200);

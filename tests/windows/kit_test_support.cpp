@@ -128,24 +128,10 @@ Bytes MakeGif(int width, int height, const std::vector<GifFrame>& frames) {
   return out;
 }
 
-Copy32::Copy32(HDC source, int x, int y, int width, int height) : width_(width), height_(height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  dc_ = CreateCompatibleDC(nullptr);
-  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-  old_ = SelectObject(dc_, bitmap_);
-  ok_ = bits_ != nullptr && BitBlt(dc_, 0, 0, width, height, source, x, y, SRCCOPY) != FALSE;
+Copy32::Copy32(HDC source, int x, int y, int width, int height)
+    : width_(width), height_(height), picture_(width, height, kit::RowOrder::TopDown) {
+  ok_ = picture_.ok() && BitBlt(picture_.dc(), 0, 0, width, height, source, x, y, SRCCOPY) != FALSE;
   GdiFlush();
-}
-
-Copy32::~Copy32() {
-  SelectObject(dc_, old_);
-  DeleteObject(bitmap_);
-  DeleteDC(dc_);
 }
 
 int Copy32::Count(int left, int top, int width, int height,

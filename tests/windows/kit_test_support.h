@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/dib.h"
+#include "kit/handles.h"
 #include "kit/kit.h"
 
 namespace kit_test {
@@ -105,18 +107,38 @@ struct GifFrame {
 };
 Bytes MakeGif(int width, int height, const std::vector<GifFrame>& frames);
 
+// A 32-bit DIB section selected into a memory DC of its own, with its pixels at hand: the kit's own
+// DIB set-up and owners.
+class MemoryPicture {
+ public:
+  MemoryPicture(int width, int height, kit::RowOrder rows) : dc_(CreateCompatibleDC(nullptr)) {
+    void* bits = nullptr;
+    dib_ = kit::CreateDib32(dc_.get(), width, height, rows, &bits);
+    if (!dib_) return;
+    select_ = kit::SelectGuard(dc_.get(), dib_.get());
+    bits_ = static_cast<std::uint32_t*>(bits);
+  }
+  bool ok() const { return bits_ != nullptr && select_.ok(); }
+  HDC dc() const { return dc_.get(); }
+  std::uint32_t* bits() const { return bits_; }
+
+ private:
+  // Declaration order is release order reversed: the DIB back out of the DC, the DIB, the DC.
+  kit::unique_hdc dc_;
+  kit::unique_hbitmap dib_;
+  kit::SelectGuard select_;
+  std::uint32_t* bits_ = nullptr;
+};
+
 // A top-down 32-bit copy of a DC's area, read through BitBlt so that the source's row order (which
 // Wine does not report for top-down sections) does not matter. Pixels are premultiplied ARGB.
 class Copy32 {
  public:
   Copy32(HDC source, int x, int y, int width, int height);
   explicit Copy32(kit::Host& host) : Copy32(host.scene_dc(), 0, 0, host.width(), host.height()) {}
-  Copy32(const Copy32&) = delete;
-  Copy32& operator=(const Copy32&) = delete;
-  ~Copy32();
   bool ok() const { return ok_; }
-  std::uint32_t at(int x, int y) const { return bits_[y * width_ + x]; }
-  std::uint32_t* bits() const { return bits_; }
+  std::uint32_t at(int x, int y) const { return bits()[y * width_ + x]; }
+  std::uint32_t* bits() const { return picture_.bits(); }
   int width() const { return width_; }
   int height() const { return height_; }
   // How many pixels of the area match.
@@ -124,32 +146,22 @@ class Copy32 {
 
  private:
   int width_, height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
+  MemoryPicture picture_;
   bool ok_ = false;
 };
 
 // What a window shows, read back from its own DC.
 class WindowDcPixels {
  public:
-  explicit WindowDcPixels(HWND window) : window_(window), dc_(GetDC(window)) {
+  explicit WindowDcPixels(HWND window) : dc_(window) {
     RECT rect{};
     GetClientRect(window, &rect);
-    copy_ = std::make_unique<Copy32>(dc_, 0, 0, rect.right, rect.bottom);
-  }
-  WindowDcPixels(const WindowDcPixels&) = delete;
-  WindowDcPixels& operator=(const WindowDcPixels&) = delete;
-  ~WindowDcPixels() {
-    copy_.reset();
-    ReleaseDC(window_, dc_);
+    copy_ = std::make_unique<Copy32>(dc_.get(), 0, 0, rect.right, rect.bottom);
   }
   std::uint32_t at(int x, int y) const { return copy_->at(x, y); }
 
  private:
-  HWND window_;
-  HDC dc_;
+  kit::WindowDc dc_;
   std::unique_ptr<Copy32> copy_;
 };
 

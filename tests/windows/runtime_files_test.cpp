@@ -96,6 +96,23 @@ TEST_F(FileNumberTest, ReadTextStopsAtTheTerminatorAndLeavesThePositionThere) {
   EXPECT_EQ(ReadBytes(path), std::string("a\xB0\0bXtail", 9));
 }
 
+TEST_F(FileNumberTest, ReadToEndGivesEveryByteFromThePosition) {
+  const std::string bytes = std::string("a.zip\r\n\0b.zip\x1A", 14) + std::string(300 * 1024, 'x');
+  const auto path = folder_ / L"list.txt";
+  WriteBytes(path, bytes);
+  const auto empty_path = folder_ / L"empty.txt";
+  WriteBytes(empty_path, "");
+  const int number = Open(path);
+  ASSERT_GT(number, 0);
+  EXPECT_EQ(rt::ReadToEnd(number), std::optional<std::string>(bytes)) << "terminators do not end it";
+  EXPECT_EQ(rt::ReadToEnd(number), std::optional<std::string>("")) << "the position is left at the end";
+  rt::CloseFileNumber(number);
+  const int again = Open(path);
+  EXPECT_EQ(rt::ReadText(again), "a.zip\r\n");
+  EXPECT_EQ(rt::ReadToEnd(again), std::optional<std::string>(bytes.substr(7)));
+  EXPECT_EQ(rt::ReadToEnd(Open(empty_path)), std::optional<std::string>(""));
+}
+
 TEST_F(FileNumberTest, ReadTextFollowsACharacterAcrossItsReadChunks) {
   // The last byte of the first 4 KiB is a lead byte: the 0x1A that opens the next is its trail byte.
   std::string bytes(4095, 'x');
@@ -131,6 +148,7 @@ TEST_F(FileNumberTest, NumberZeroAndClosedNumbersDoNothing) {
     SCOPED_TRACE(number);
     EXPECT_EQ(rt::ReadText(number), "");
     EXPECT_EQ(rt::LastByte(number), std::nullopt);
+    EXPECT_EQ(rt::ReadToEnd(number), std::nullopt);
     EXPECT_FALSE(rt::SeekToEnd(number));
     EXPECT_FALSE(rt::WriteText(number, {"Quendrix.Zip"}));
     rt::CloseFileNumber(number);

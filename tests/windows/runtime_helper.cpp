@@ -41,11 +41,8 @@ const rt::WindowTemplate kNeverLoaded{
     .class_name = "QuendrixHelperNeverLoaded", .width = 10, .height = 10, .units = {}};
 
 const rt::UnitTemplate kMissingPicture[] = {
-    {.id = 1,
-     .name = "皮肤",
-     .kind = rt::UnitKind::WindowSkin,
-     .width = 10,
-     .height = 10,
+    {.name = "皮肤",
+     .control = {.kind = kit::Kind::WindowSkin, .id = 1, .width = 10, .height = 10},
      .pictures = {4999}},
 };
 const rt::WindowTemplate kBrokenTemplate{

@@ -227,57 +227,50 @@ int clicks = 0;
 void OnButtonClicked() { ++clicks; }
 
 constexpr rt::UnitTemplate kFormUnits[] = {
-    {.id = kSkinUnit,
-     .name = "窗口EX1",
-     .kind = rt::UnitKind::WindowSkin,
-     .width = 200,
-     .height = 120,
-     .text = "皮肤",
-     .border_kind = 3},
-    {.id = kFrameUnit,
-     .name = "外形框EX1",
-     .kind = rt::UnitKind::ShapeFrame,
-     .x = 1,
-     .y = 1,
-     .width = 198,
-     .height = 118},
-    {.id = kTitleUnit,
-     .name = "标签EX1",
-     .kind = rt::UnitKind::Label,
-     .parent = kFrameUnit,
-     .x = 5,
-     .y = 5,
-     .width = 150,
-     .height = 20,
-     .text = "Tavrel怀旧界面UI",
-     .font = {"微软雅黑", 15, true}},
-    {.id = kFieldUnit,
-     .name = "编辑框EX1",
-     .kind = rt::UnitKind::EditBox,
-     .parent = kFrameUnit,
-     .x = 5,
-     .y = 30,
-     .width = 150,
-     .height = 24,
-     .input_mode = 1},
-    {.id = kButtonUnit,
-     .name = "按钮_修改",
-     .kind = rt::UnitKind::Button,
-     .parent = kFrameUnit,
-     .x = 5,
-     .y = 60,
-     .width = 80,
-     .height = 30,
+    {.name = "窗口EX1",
+     .control =
+         {.kind = kit::Kind::WindowSkin, .id = kSkinUnit, .width = 200, .height = 120, .border_kind = 3},
+     .text = "皮肤"},
+    {.name = "外形框EX1",
+     .control =
+         {.kind = kit::Kind::ShapeFrame, .id = kFrameUnit, .x = 1, .y = 1, .width = 198, .height = 118}},
+    {.name = "标签EX1",
+     .control = {.kind = kit::Kind::Label,
+                 .id = kTitleUnit,
+                 .parent_id = kFrameUnit,
+                 .x = 5,
+                 .y = 5,
+                 .width = 150,
+                 .height = 20,
+                 .font = {L"微软雅黑", 15, true}},
+     .text = "Tavrel怀旧界面UI"},
+    {.name = "编辑框EX1",
+     .control = {.kind = kit::Kind::EditBox,
+                 .id = kFieldUnit,
+                 .parent_id = kFrameUnit,
+                 .x = 5,
+                 .y = 30,
+                 .width = 150,
+                 .height = 24,
+                 .input_mode = 1}},
+    {.name = "按钮_修改",
+     .control = {.kind = kit::Kind::Button,
+                 .id = kButtonUnit,
+                 .parent_id = kFrameUnit,
+                 .x = 5,
+                 .y = 60,
+                 .width = 80,
+                 .height = 30},
      .text = "修改",
      .on_click = OnButtonClicked},
-    {.id = kPictureUnit,
-     .name = "图片框EX1",
-     .kind = rt::UnitKind::PictureBox,
-     .parent = kFrameUnit,
-     .x = 160,
-     .y = 5,
-     .width = 30,
-     .height = 30,
+    {.name = "图片框EX1",
+     .control = {.kind = kit::Kind::PictureBox,
+                 .id = kPictureUnit,
+                 .parent_id = kFrameUnit,
+                 .x = 160,
+                 .y = 5,
+                 .width = 30,
+                 .height = 30},
      .pictures = {4002}},
 };
 
@@ -434,11 +427,13 @@ TEST(RuntimeInitTest, MakesTheProgramsFolderCurrent) {
   EXPECT_EQ(std::filesystem::current_path(), program_folder);
 }
 
-constexpr rt::UnitTemplate kSkin{.id = 1, .kind = rt::UnitKind::WindowSkin, .width = 10, .height = 10};
-constexpr rt::UnitTemplate kFrame{.id = 2, .kind = rt::UnitKind::ShapeFrame, .width = 5, .height = 5};
-constexpr rt::UnitTemplate kLabelInFrame{.id = 3, .kind = rt::UnitKind::Label, .parent = 2};
-constexpr rt::UnitTemplate kButtonWithPicture{
-    .id = 4, .kind = rt::UnitKind::Button, .pictures = {4001, 0, 4001}};
+constexpr rt::UnitTemplate kSkin{
+    .control = {.kind = kit::Kind::WindowSkin, .id = 1, .width = 10, .height = 10}};
+constexpr rt::UnitTemplate kFrame{
+    .control = {.kind = kit::Kind::ShapeFrame, .id = 2, .width = 5, .height = 5}};
+constexpr rt::UnitTemplate kLabelInFrame{.control = {.kind = kit::Kind::Label, .id = 3, .parent_id = 2}};
+constexpr rt::UnitTemplate kButtonWithPicture{.control = {.kind = kit::Kind::Button, .id = 4},
+                                              .pictures = {4001, 0, 4001}};
 
 struct TemplateCase {
   const char* name;
@@ -465,13 +460,15 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"NoUnits", {}, true},
         TemplateCase{"SkinFrameLabelButton", {kSkin, kFrame, kLabelInFrame, kButtonWithPicture}, true},
         TemplateCase{"SkinNotFirst", {kFrame, kSkin}, false}, TemplateCase{"NoSkin", {kFrame}, false},
-        TemplateCase{"TwoSkins", {kSkin, With(kSkin, [](auto& u) { u.id = 9; })}, false},
-        TemplateCase{"DuplicateId", {kSkin, kFrame, With(kLabelInFrame, [](auto& u) { u.id = 2; })}, false},
-        TemplateCase{"IdZero", {kSkin, With(kFrame, [](auto& u) { u.id = 0; })}, false},
+        TemplateCase{"TwoSkins", {kSkin, With(kSkin, [](auto& u) { u.control.id = 9; })}, false},
+        TemplateCase{
+            "DuplicateId", {kSkin, kFrame, With(kLabelInFrame, [](auto& u) { u.control.id = 2; })}, false},
+        TemplateCase{"IdZero", {kSkin, With(kFrame, [](auto& u) { u.control.id = 0; })}, false},
         TemplateCase{"ParentMadeLater", {kSkin, kLabelInFrame, kFrame}, false},
-        TemplateCase{"ParentNotAFrame",
-                     {kSkin, kButtonWithPicture, With(kLabelInFrame, [](auto& u) { u.parent = 4; })},
-                     false},
+        TemplateCase{
+            "ParentNotAFrame",
+            {kSkin, kButtonWithPicture, With(kLabelInFrame, [](auto& u) { u.control.parent_id = 4; })},
+            false},
         TemplateCase{"MissingPicture",
                      {kSkin, With(kButtonWithPicture, [](auto& u) { u.pictures[1] = 4099; })},
                      false},

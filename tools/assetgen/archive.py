@@ -5,12 +5,13 @@ from __future__ import annotations
 import struct
 import zlib
 
+from . import targets
+
 MEMBER_NAME = rb"DATA\Globals\GameMutatorExpansions.inibin"
 DOS_TIME = 0xA9E1  # 21:15:02
 DOS_DATE = 0x46E7  # 2015-07-07
 VERSION_NEEDED = 20
 VERSION_MADE_BY = 0x002D  # 4.5 on MS-DOS
-ARCHIVE_SIZE = 1376
 
 STOCK_NAMES = [
     "Aatrox.zip", "Azir.zip", "CharacterAnimations.zip", "CharacterAnimations1.zip",
@@ -35,11 +36,11 @@ def make_archive(member: bytes, stream: bytes) -> bytes:
     central_at = len(local) + len(stream)
     end = b"PK\x05\x06" + struct.pack("<HHHHIIH", 0, 0, 1, 1, len(central), central_at, 0)
     archive = local + stream + central + end
-    assert len(archive) == ARCHIVE_SIZE, len(archive)
+    assert len(archive) == targets.ARCHIVE_SIZE, len(archive)
     return archive
 
 
 def make_stock_list() -> bytes:
     data = "".join(name + "\r\n" for name in STOCK_NAMES).encode("ascii")
-    assert len(STOCK_NAMES) == 32 and len(data) == 622, len(data)
+    assert len(STOCK_NAMES) == 32 and len(data) == targets.STOCK_LIST_SIZE, len(data)
     return data

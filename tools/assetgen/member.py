@@ -23,14 +23,16 @@ import random
 import struct
 import zlib
 
+from . import targets
+
 VERSION = 2
 FLAGS = 0x1000
 KEY_COUNT = 79
 TEXT_COUNT = 68
-AREA_SIZE = 1731
-MEMBER_SIZE = 2212
+AREA_SIZE = targets.MEMBER_AREA_SIZE
+MEMBER_SIZE = targets.MEMBER_SIZE
 MEMBER_CRC = 0x50318CBE
-DEFLATED_SIZE = 1196
+DEFLATED_SIZE = targets.MEMBER_DEFLATED_SIZE
 
 # (section, name, value shape). A shape naming another "Section*Name" shares that key's text.
 CATALOG = [

@@ -12,7 +12,8 @@ import math
 
 from PIL import Image, ImageDraw
 
-from . import encoders
+from . import encoders, targets
+from .targets import Picture
 
 RGB = tuple[int, int, int]
 
@@ -122,11 +123,13 @@ def title_bar_skin() -> bytes:
         c = mix(c, CYAN, 0.85 * accent * (0.35 + 0.65 * smoothstep(0, 200, u)))
         return c
 
-    return encoders.jpeg_exact(render(600, 400, (385, 44), shade), 7222)
+    target = targets.TITLE_BAR_SKIN
+    return encoders.jpeg_exact(render(target.width, target.height, (385, 44), shade), target.size)
 
 
 def panel_skin() -> bytes:
-    w, h = 212, 69
+    target = targets.PANEL_SKIN
+    w, h = target.width, target.height
     image = Image.new("RGBA", (w, h))
     px = []
     for y in range(h):
@@ -141,7 +144,7 @@ def panel_skin() -> bytes:
                     * (1 if y < h / 2 else 0.4))  # inner highlight
             px.append(c + (round(255 * alpha),))
     image.putdata(px)
-    return encoders.png_exact(image, 1058)
+    return encoders.png_exact(image, target.size)
 
 
 # --- buttons -----------------------------------------------------------------------------------------
@@ -154,7 +157,7 @@ FACE_STYLES = {
 }
 
 
-def action_face(style: str, size: int) -> bytes:
+def action_face(style: str) -> bytes:
     border, top, bottom, sheen, line = FACE_STYLES[style]
     w, h, r = 120.0, 40.0, 5.0
     backdrop = (12, 27, 56)
@@ -169,10 +172,11 @@ def action_face(style: str, size: int) -> bytes:
         c = mix(c, border, smoothstep(-1.9, -1.3, d))
         return mix(c, backdrop, smoothstep(-0.3, 0.3, d))
 
-    return encoders.jpeg_exact(render(600, 400, (w, h), shade), size)
+    target = targets.ACTION_FACES[style]
+    return encoders.jpeg_exact(render(target.width, target.height, (w, h), shade), target.size)
 
 
-def browse_face(style: str, size: int) -> bytes:
+def browse_face(style: str) -> bytes:
     border, top, bottom, sheen, _ = FACE_STYLES[style]
     glyph = {"normal": (190, 222, 255), "hover": (240, 250, 255), "pressed": (150, 190, 235)}[style]
     shift = 1 if style == "pressed" else 0
@@ -195,7 +199,8 @@ def browse_face(style: str, size: int) -> bytes:
             dx, dy = ox + (20 + 4 * k) * s, oy + 10 * s
             draw.rectangle([dx, dy, dx + 2 * s - 1, dy + 2 * s - 1], fill=glyph)
 
-    return encoders.png_exact(supersampled((56, 23), draw_at), size)
+    target = targets.BROWSE_FACES[style]
+    return encoders.png_exact(supersampled((target.width, target.height), draw_at), target.size)
 
 
 # --- emblem pictures ---------------------------------------------------------------------------------
@@ -205,25 +210,27 @@ def title_picture() -> bytes:
         d = math.hypot(u - 100, v - 100) / 141
         return ramp([(0.0, (30, 66, 122)), (0.6, (14, 32, 66)), (1.0, (8, 18, 40))], d)
 
-    image = render(200, 200, (200, 200), backdrop).convert("RGBA")
+    target = targets.TITLE_PICTURE
+    image = render(target.width, target.height, (200, 200), backdrop).convert("RGBA")
 
     def draw_at(big: Image.Image, draw: ImageDraw.ImageDraw, s: int) -> None:
         draw_emblem(big, 100 * s, 100 * s, 84 * s)
 
-    image.alpha_composite(supersampled((200, 200), draw_at, 2))
-    return encoders.jpeg_exact(image.convert("RGB"), 3422)
+    image.alpha_composite(supersampled((target.width, target.height), draw_at, 2))
+    return encoders.jpeg_exact(image.convert("RGB"), target.size)
 
 
 def skin_icon() -> bytes:
     def draw_at(big: Image.Image, draw: ImageDraw.ImageDraw, s: int) -> None:
         draw_emblem(big, 24 * s, 24 * s, 23 * s)
 
-    return encoders.png_exact(supersampled((48, 48), draw_at, 3), 2309)
+    target = targets.SKIN_ICON
+    return encoders.png_exact(supersampled((target.width, target.height), draw_at, 3), target.size)
 
 
 # --- animated frame ----------------------------------------------------------------------------------
 
-GIF_SIZE = 96
+GIF: Picture = targets.ANIMATED_PICTURE
 RING = 11.0  # ring width in GIF pixels: a little more than the 5 screen pixels left around the title picture
 LEVELS = 127
 
@@ -236,7 +243,7 @@ def gif_palette() -> list[RGB]:
 def gif_frame(glint: float | None) -> bytes:
     """Indices of one frame: the ring's bevel, lit from above, and a glint at the ring's `glint`
     (0..1 clockwise from the top); the rest is transparent (index 0)."""
-    n = GIF_SIZE
+    n = GIF.width
     out = bytearray()
     for y in range(n):
         for x in range(n):
@@ -265,4 +272,4 @@ def animated_picture() -> bytes:
     sweep = 13
     frames = [gif_frame(k / sweep) for k in range(sweep)] + [gif_frame(None)]
     delays = [10] * sweep + [100]
-    return encoders.gif_exact(frames, GIF_SIZE, GIF_SIZE, gif_palette(), 0, delays, 13981)
+    return encoders.gif_exact(frames, GIF.width, GIF.height, gif_palette(), 0, delays, GIF.size)

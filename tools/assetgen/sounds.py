@@ -1,8 +1,8 @@
 """The two action sounds: short bell-like chimes, synthesised as decaying sine partials.
 
-Install: a bright rising two-note chime (E6 then B6) in stereo, each note leaning to one side,
-12,000 frames of unsigned 8-bit samples. Restore: a softer falling pair (B5 then E5) in mono,
-8,686 frames of signed 16-bit samples. Both start with a few-millisecond attack and fade to silence
+Install: a bright rising two-note chime (E6 then B6) in stereo, each note leaning to one side, in
+unsigned 8-bit samples. Restore: a softer falling pair (B5 then E5) in mono, in signed 16-bit
+samples; their lengths are in targets.py. Both start with a few-millisecond attack and fade to silence
 at the end, so neither clicks.
 """
 
@@ -10,6 +10,8 @@ from __future__ import annotations
 
 import math
 import struct
+
+from . import targets
 
 RATE = 22050
 
@@ -36,7 +38,7 @@ def _tail(i: int, count: int, fade: int) -> float:
 
 
 def make_install_sound() -> bytes:
-    count = 12000
+    count = targets.INSTALL_SOUND.frames
     notes = ((0.000, 1318.5, 0.30, 0.75), (0.085, 1975.5, 0.75, 0.30))  # start, Hz, left, right gain
     out = bytearray()
     for i in range(count):
@@ -49,12 +51,13 @@ def make_install_sound() -> bytes:
             right += gr * s
         for v in (left, right):
             out.append(max(0, min(255, 128 + round(v * 0.55 * fade * 127))))
-    assert len(out) == 24000
-    return _wav(2, 8, bytes(out))
+    wav = _wav(2, 8, bytes(out))
+    assert len(wav) == targets.INSTALL_SOUND.size, len(wav)
+    return wav
 
 
 def make_restore_sound() -> bytes:
-    count = 8686
+    count = targets.RESTORE_SOUND.frames
     notes = ((0.000, 987.8, 0.6), (0.070, 659.3, 0.7))
     out = bytearray()
     for i in range(count):
@@ -62,5 +65,6 @@ def make_restore_sound() -> bytes:
         v = sum(g * _bell(t - start, freq, 9.0) for start, freq, g in notes)
         sample = round(v * 0.32 * _tail(i, count, 500) * 32767)
         out += struct.pack("<h", max(-32768, min(32767, sample)))
-    assert len(out) == 17372
-    return _wav(1, 16, bytes(out))
+    wav = _wav(1, 16, bytes(out))
+    assert len(wav) == targets.RESTORE_SOUND.size, len(wav)
+    return wav

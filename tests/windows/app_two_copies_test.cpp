@@ -1,0 +1,100 @@
+// Two running copies of the program on one game folder, one clicking Modify and the other Restore at
+// the same moment, round after round: the copies take turns, so every round leaves the folder as one
+// order or the other would, and the list never names an archive that is not there.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "runtime/unique_handle.h"
+#include "tests/windows/app_test_support.h"
+
+namespace {
+
+using namespace apptest;
+
+constexpr int kRounds = 40;
+const std::string kEntry = "Quendrix.Zip";
+
+std::wstring HelperPath() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, length);
+  return folder.substr(0, folder.rfind(L'\\') + 1) + L"app_copy_helper.exe";
+}
+
+// One copy of the program and the two events that drive it; ended when the test is over.
+class Copy {
+ public:
+  Copy(const std::wstring& mode, const fs::path& game_folder, const std::wstring& events)
+      : go_(CreateEventW(nullptr, FALSE, FALSE, (events + L".go." + mode).c_str())),
+        done_(CreateEventW(nullptr, FALSE, FALSE, (events + L".done." + mode).c_str())) {
+    std::wstring command = L"\"" + HelperPath() + L"\" " + mode + L" \"" + game_folder.wstring() + L"\" " +
+                           events + L" " + std::to_wstring(kRounds);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &info)) {
+      process_.reset(info.hProcess);
+      CloseHandle(info.hThread);
+    }
+  }
+  ~Copy() {
+    if (process_ && WaitForSingleObject(process_.get(), 5000) == WAIT_TIMEOUT)
+      TerminateProcess(process_.get(), 99);
+  }
+  Copy(const Copy&) = delete;
+  Copy& operator=(const Copy&) = delete;
+
+  bool started() const { return static_cast<bool>(process_) && go_ && done_; }
+  void Go() const { SetEvent(go_.get()); }
+  // It said it is ready, or finished its click; false when it ended instead or took a minute.
+  bool Done() const {
+    const HANDLE either[] = {done_.get(), process_.get()};
+    return WaitForMultipleObjects(2, either, FALSE, 60000) == WAIT_OBJECT_0;
+  }
+
+ private:
+  rt::unique_handle go_, done_, process_;
+};
+
+TEST(TwoCopies, ModifyAndRestoreAtTheSameMomentTakeTurns) {
+  const std::string stock = Slurp(AssetsDir() / "stock_archive_list.txt");
+  const std::string archive = Slurp(AssetsDir() / "interface_archive.zip");
+  // A list of a megabyte: Modify reads and writes it for a while, a wide gap for Restore to fall into.
+  std::string big_list;
+  while (big_list.size() < 1024 * 1024) big_list += stock;
+
+  GameFolder game;
+  const std::wstring events = L"Local\\QuendrixTwoCopies." + std::to_wstring(GetCurrentProcessId());
+  const Copy modify(L"modify", game.root(), events);
+  const Copy restore(L"restore", game.root(), events);
+  ASSERT_TRUE(modify.started() && restore.started());
+  ASSERT_TRUE(modify.Done() && restore.Done()) << "the copies did not come up";
+
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Spill(game.List(), big_list);
+    fs::remove(game.Archive());
+    modify.Go();
+    restore.Go();
+    ASSERT_TRUE(modify.Done() && restore.Done());
+
+    const std::string list = Slurp(game.List());
+    const std::optional<std::string> installed =
+        fs::exists(game.Archive()) ? std::optional(Slurp(game.Archive())) : std::nullopt;
+    const bool listed = list.find(kEntry) != std::string::npos;
+    EXPECT_TRUE(!listed || installed) << "the list names an archive that is not there";
+    const bool modify_first = list == stock && !installed;
+    const bool restore_first = list == stock + kEntry && installed == archive;
+    EXPECT_TRUE(modify_first || restore_first)
+        << "neither order leaves this: a list of " << list.size() << " bytes"
+        << (listed ? " naming the archive" : "") << (installed ? ", the archive there" : ", no archive");
+    const std::vector<std::string> both{"ClientZips.txt", "Quendrix.Zip"}, list_only{"ClientZips.txt"};
+    EXPECT_EQ(game.GameFiles(), installed ? both : list_only) << "a temporary file was left";
+    if (HasFailure()) break;  // one broken round says it all
+  }
+}
+
+}  // namespace
