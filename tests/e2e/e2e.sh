@@ -115,6 +115,95 @@ field_refuses() {
   [ "$now" = "$NO_FOLDER" ] || refused_wrong+=("$what: '$now'")
 }
 
+# The exit road, as the probe watches it. watch_window X Y starts the watch (before or after the program);
+# each next_sight reads the next change it saw into visible, layered, light (of the screen at window point
+# X, Y) and field, and fails once the window is gone.
+watch_window() {
+  exec {sights}< <(exec "$wine" "$PROBE_EXE" watch $FOLDER_FIELD "$1" "$2" 20000)
+  watcher_pid=$!
+}
+next_sight() {
+  local line
+  IFS= read -r -t 30 -u "$sights" line || fail "the watch ended before the window went"
+  [ "$line" != gone ] || return 1
+  read -r visible layered light field <<<"$line"
+  echo "seen: $line" >&2  # shown when the scenario fails
+}
+# Clicks and keys through one running xdotool, which acts on each line as it arrives: what is sent lands
+# within the frame of an animation that the watch has just seen, not a process start later.
+start_clicker() {
+  exec {clicker}> >(exec xdotool -)
+  clicker_pid=$!
+}
+send() { echo "$*" >&"$clicker"; }
+stop_exit_watch() {
+  if [ -n "${clicker:-}" ]; then
+    exec {clicker}>&-
+    # Left to finish what it was sent: killed between a press and its release, it would leave the key
+    # held down in the X server, and the next program would get it.
+    for _ in $(seq 1 100); do
+      kill -0 "$clicker_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$clicker_pid" 2>/dev/null || true
+  fi
+  [ -z "${watcher_pid:-}" ] || kill "$watcher_pid" 2>/dev/null || true
+}
+# Where the window opens: centred on the session's screen, as the window scenario checks.
+WINDOW_X=489
+WINDOW_Y=253
+# A point near the exit button's lower left corner: the opening draws it in its last three frames and
+# the closing in its first three, one frame more each than the button's middle. Where a frame is fully
+# transparent, a click falls through the window.
+EXIT_POINT=(350 36)
+MIDDLE_POINT=(193 131)  # drawn in every frame that draws anything
+
+# A copy of the program in a folder of its own, since the program works in its own folder: there it
+# can be seen to write nothing. Beside it, a game folder with the stock list.
+program_and_game_folder() {
+  mkdir "$work/program"
+  cp "$QUENDRIX_EXE" "$work/program/"
+  QUENDRIX_EXE=$work/program/$(basename "$QUENDRIX_EXE")
+  make_game_folder
+  set_registry_folder "$(winpath "$work/game")"
+}
+
+# Nothing written: the program's folder holds the program alone, the game folder its list as it was.
+check_nothing_written() {
+  local program game
+  program=$(ls -A "$work/program") game=$(ls -A "$work/game/Game")
+  [ "$program" = "$(basename "$QUENDRIX_EXE")" ] || fail "the program's folder holds:" $program
+  [ "$game" = ClientZips.txt ] || fail "the game folder holds:" $game
+  cmp -s "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt" || fail "the list was changed"
+}
+
+# Starts the program beside a game folder and waits until its start-up has filled the folder field.
+start_on_game_folder() {
+  program_and_game_folder
+  start_app
+  probe wait-text $FOLDER_FIELD "$(winpath "$work/game")" 10000 || fail "field: '$(probe text $FOLDER_FIELD)'"
+}
+
+# Watches the idle window at point X, Y and clicks the exit button; returns once the closing's first
+# frame shows, with plain_light the light at that point before it and first_faded that frame's.
+click_exit_and_see_the_fading() {
+  watch_window "$1" "$2"
+  start_clicker
+  send "mousemove $((win_x + EXIT_POINT[0])) $((win_y + EXIT_POINT[1]))"
+  plain_light=""
+  while next_sight; do
+    if [ "$layered" = 0 ]; then
+      # The click once the watch has seen the idle window.
+      [ -n "$plain_light" ] || send "mousedown 1 mouseup 1"
+      plain_light=$light
+    elif [ "$visible" = 1 ] && [ -n "$plain_light" ] && [ "$light" -gt 0 ] && [ "$light" -lt "$plain_light" ]; then
+      first_faded=$light
+      return 0
+    fi
+  done
+  fail "the window went without fading"
+}
+
 make_game_folder() {  # a game folder with the stock list
   mkdir -p "$work/game/Game"
   cp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt"
@@ -242,6 +331,100 @@ case $scenario in
     [ -z "$field" ] || fail "Esc came after the start-up had filled the field: '$field'"
     wait_app_exit 10
     [ "$app_rc" = 0 ] || fail "exit code $app_rc"
+    ;;
+  exit)
+    # The exit button: the window fades out to nothing, is hidden, and only then does the program end.
+    start_on_game_folder
+    trap 'stop_exit_watch; cleanup' EXIT
+    click_exit_and_see_the_fading "${MIDDLE_POINT[@]}"
+    faded=("$first_faded") last_shown=$first_faded hidden=0
+    while next_sight; do
+      if [ "$visible" = 1 ]; then
+        last_shown=$light
+        if [ "$layered" = 1 ] && [ "$light" -gt 0 ] && [ "$light" -lt "$plain_light" ]; then faded+=("$light"); fi
+      else
+        hidden=1
+      fi
+    done
+    [ "$(printf '%s\n' "${faded[@]}" | sort -u | wc -l)" -ge 3 ] || fail "not fading: ${faded[*]} of $plain_light"
+    [ "$last_shown" = 0 ] || fail "the window went before it had faded out (last seen at $last_shown)"
+    [ "$hidden" = 1 ] || fail "the window was not hidden before the program ended"
+    wait_app_exit 10
+    [ "$app_rc" = 0 ] || fail "exit code $app_rc"
+    check_nothing_written
+    ;;
+  exit-twice)
+    # The exit button again while the window fades: a second closing starts over from the full picture,
+    # plays to its end and ends the program; the first never resumes.
+    start_on_game_folder
+    trap 'stop_exit_watch; cleanup' EXIT
+    click_exit_and_see_the_fading "${EXIT_POINT[@]}"
+    # The second click once the closing has moved past its first frame: a second closing begun right
+    # after that frame would draw the very same picture and could not be told apart.
+    next_sight || fail "the window went after one frame"
+    [ "$visible $layered" = "1 1" ] && [ "$light" != "$first_faded" ] || fail "not fading: $light after $first_faded"
+    send "mousedown 1 mouseup 1"
+    shown=("$first_faded" "$light")
+    while next_sight; do
+      if [ "$visible" = 1 ] && [ "$layered" = 1 ]; then shown+=("$light"); fi
+    done
+    # The first frame of a closing, seen again after other frames: the second closing began.
+    again=0 moved_on=0
+    for frame_light in "${shown[@]:1}"; do
+      if [ "$frame_light" != "$first_faded" ]; then
+        moved_on=1
+      elif [ $moved_on = 1 ]; then
+        again=1
+      fi
+    done
+    [ "$again" = 1 ] || fail "no second closing: ${shown[*]}"
+    wait_app_exit 10
+    [ "$app_rc" = 0 ] || fail "exit code $app_rc"
+    check_nothing_written
+    ;;
+  escape-during-exit)
+    # Esc while the window fades out closes it at once; the closing's remaining frames show nothing and
+    # the program still ends with 0.
+    start_on_game_folder
+    trap 'stop_exit_watch; cleanup' EXIT
+    click_exit_and_see_the_fading "${MIDDLE_POINT[@]}"
+    # The switch to the layered window made a new X window, which press_escape gives the focus first.
+    press_escape
+    last_shown=$first_faded
+    while next_sight; do
+      if [ "$visible" = 1 ]; then last_shown=$light; fi
+    done
+    [ "$last_shown" -gt 0 ] || fail "Esc did not close the fading window: it faded out to the end"
+    wait_app_exit 10
+    [ "$app_rc" = 0 ] || fail "exit code $app_rc"
+    check_nothing_written
+    ;;
+  exit-during-show)
+    # The exit button as soon as the opening draws it: the closing plays inside the opening and the
+    # program ends before the start-up fills the folder field.
+    program_and_game_folder
+    trap 'stop_exit_watch; cleanup' EXIT
+    watch_window "${EXIT_POINT[@]}"
+    start_clicker
+    send "mousemove $((WINDOW_X + EXIT_POINT[0])) $((WINDOW_Y + EXIT_POINT[1]))"
+    # Without the clicker's input: xdotool ends when its input closes.
+    (exec {clicker}>&- && cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
+    app_pid=$!
+    clicked=0
+    while next_sight; do
+      [ -z "$field" ] || fail "the start-up filled the folder field: '$field'"
+      [ $clicked = 1 ] && continue
+      if [ "$visible $layered" = "1 1" ] && [ "$light" -gt 0 ]; then
+        send "mousedown 1 mouseup 1"
+        clicked=1
+      elif [ "$visible $layered" = "1 0" ]; then
+        fail "the opening ended without drawing the exit button"
+      fi
+    done
+    [ $clicked = 1 ] || fail "the window went before the opening drew the exit button"
+    wait_app_exit 10
+    [ "$app_rc" = 0 ] || fail "exit code $app_rc"
+    check_nothing_written
     ;;
   long-folder)
     # A folder text as long as a path can be (32,767 characters): the field fills at once and Esc

@@ -182,9 +182,14 @@ TEST_P(EditField, EscapeIsLeftToTheWindow) {
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window_.get()); }, 2000)) << "Esc closed the window";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kit, ReadOnlyField, ::testing::Values(kit::kInputReadOnly));
-INSTANTIATE_TEST_SUITE_P(Kit, EditableField, ::testing::Values(0));
-INSTANTIATE_TEST_SUITE_P(Kit, EditField, ::testing::Values(0, kit::kInputReadOnly));
+// Each case named by the field's input mode.
+std::string InputModeName(const ::testing::TestParamInfo<int>& info) {
+  return info.param == kit::kInputReadOnly ? "ReadOnly" : "Editable";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, ReadOnlyField, ::testing::Values(kit::kInputReadOnly), InputModeName);
+INSTANTIATE_TEST_SUITE_P(Kit, EditableField, ::testing::Values(0), InputModeName);
+INSTANTIATE_TEST_SUITE_P(Kit, EditField, ::testing::Values(0, kit::kInputReadOnly), InputModeName);
 
 // The caret positions of ordinary folder paths lie where GDI+ measures each prefix of the text in the
 // field's font and format, the way the field draws it.
