@@ -59,7 +59,7 @@ int wmain(int argc, wchar_t** argv) {
                                                           .y = 10,
                                                           .width = 250,
                                                           .height = 30,
-                                                          .input_mode = kit::kInputReadOnly}})) {
+                                                          .input_mode = kit::InputMode::ReadOnly}})) {
     std::fprintf(stderr, "no kit window\n");
     return 1;
   }

@@ -44,10 +44,10 @@ inline const fs::path& AssetsDir() {
   return dir;
 }
 
-inline std::string Field() { return rt::ReadUnitText(app::kMainWindow, app::Id(app::Unit::编辑框EX1)); }
-inline std::string Title() { return rt::ReadUnitText(app::kMainWindow, app::Id(app::Unit::标签EX1)); }
+inline std::string Field() { return rt::ReadUnitText(app::kMainWindow, app::Id(app::Unit::FolderField)); }
+inline std::string Title() { return rt::ReadUnitText(app::kMainWindow, app::Id(app::Unit::TitleLabel)); }
 inline void SetField(const std::string& text) {
-  rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::编辑框EX1), text);
+  rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::FolderField), text);
 }
 
 // Loads the main window the way the start routine does (the created handler runs inside the load).

@@ -55,7 +55,7 @@ TEST(KitSample, RendersEveryKindOfControl) {
   Pictures pictures;
   ASSERT_FALSE(pictures.title_skin.empty());
   TestWindow window(387, 262);
-  kit::ControlArgs skin{.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin, .border_kind = 3},
+  kit::ControlArgs skin{.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin, .border = kit::SkinBorder::None},
                         .text = L"sample"};
   kit::Host* host = kit::Host::Attach(window.get(), skin);
   ASSERT_NE(host, nullptr);
@@ -117,7 +117,7 @@ TEST(KitSample, RendersEveryKindOfControl) {
                     .y = 7,
                     .width = 250,
                     .height = 30,
-                    .input_mode = kit::kInputReadOnly},
+                    .input_mode = kit::InputMode::ReadOnly},
        .text = L"C:\\游戏\\英雄联盟"});
   add({.settings = {.kind = kit::Kind::Button,
                     .id = kButton,

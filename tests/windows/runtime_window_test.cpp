@@ -36,7 +36,7 @@ rt::WindowTemplate MainLike() {
                             .caption = "Quendrix 测试",
                             .width = 387,
                             .height = 262,
-                            .position = 1,
+                            .position = rt::Position::Centred,
                             .visible = true,
                             .topmost = true,
                             .minimize_box = true,
@@ -144,10 +144,10 @@ TEST_F(WindowTest, AWindowClosedByItsCreatedHandlerIsNotShownAndTheLoopEndsAtOnc
   EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "no quit before the loop ran";
 }
 
-TEST_F(WindowTest, PositionTwoOnAHiddenWindowIsOnlyStoredUntilTheShow) {
+TEST_F(WindowTest, MinimisedOnAHiddenWindowIsOnlyStoredUntilTheShow) {
   static bool iconic_in_handler, visible_in_handler;
   probe.action = [](const rt::WindowTemplate& w) {
-    rt::WriteUnitProperty(w, rt::kWindowItself, rt::Property::Position, std::int32_t{2});
+    rt::WriteWindowPosition(w, rt::Position::Minimised);
     const HWND window = rt::GetWindowHandle(w, rt::kWindowItself);
     iconic_in_handler = IsIconic(window);
     visible_in_handler = IsWindowVisible(window);
@@ -157,19 +157,16 @@ TEST_F(WindowTest, PositionTwoOnAHiddenWindowIsOnlyStoredUntilTheShow) {
   EXPECT_FALSE(iconic_in_handler);
   EXPECT_FALSE(visible_in_handler);
   EXPECT_TRUE(IsIconic(window)) << "the show at the end of the load minimises";
-  EXPECT_EQ(std::get<std::int32_t>(rt::ReadUnitProperty(window_, rt::kWindowItself, rt::Property::Position)),
-            2);
+  EXPECT_EQ(rt::ReadWindowPosition(window_), rt::Position::Minimised);
 }
 
-TEST_F(WindowTest, PositionTwoMinimisesAVisibleWindow) {
+TEST_F(WindowTest, MinimisedMinimisesAVisibleWindow) {
   const HWND window = Load();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(std::get<std::int32_t>(rt::ReadUnitProperty(window_, rt::kWindowItself, rt::Property::Position)),
-            1);
-  rt::WriteUnitProperty(window_, rt::kWindowItself, rt::Property::Position, std::int32_t{2});
+  EXPECT_EQ(rt::ReadWindowPosition(window_), rt::Position::Centred);
+  rt::WriteWindowPosition(window_, rt::Position::Minimised);
   EXPECT_TRUE(IsIconic(window));
-  EXPECT_EQ(std::get<std::int32_t>(rt::ReadUnitProperty(window_, rt::kWindowItself, rt::Property::Position)),
-            2);
+  EXPECT_EQ(rt::ReadWindowPosition(window_), rt::Position::Minimised);
 }
 
 TEST_F(HiddenWindowTest, TheCaptionIsTheWindowsText) {
@@ -228,8 +225,11 @@ void OnButtonClicked() { ++clicks; }
 
 constexpr rt::UnitTemplate kFormUnits[] = {
     {.name = "窗口EX1",
-     .control =
-         {.kind = kit::Kind::WindowSkin, .id = kSkinUnit, .width = 200, .height = 120, .border_kind = 3},
+     .control = {.kind = kit::Kind::WindowSkin,
+                 .id = kSkinUnit,
+                 .width = 200,
+                 .height = 120,
+                 .border = kit::SkinBorder::None},
      .text = "皮肤"},
     {.name = "外形框EX1",
      .control =
@@ -252,7 +252,7 @@ constexpr rt::UnitTemplate kFormUnits[] = {
                  .y = 30,
                  .width = 150,
                  .height = 24,
-                 .input_mode = 1}},
+                 .input_mode = kit::InputMode::ReadOnly}},
     {.name = "按钮_修改",
      .control = {.kind = kit::Kind::Button,
                  .id = kButtonUnit,
@@ -480,8 +480,8 @@ TEST(TemplateCheckTest, TheWindowNeedsAClassAndASize) {
       rt::IsSoundTemplate(rt::WindowTemplate{.class_name = "", .width = 10, .height = 10, .units = {}}));
   EXPECT_FALSE(
       rt::IsSoundTemplate(rt::WindowTemplate{.class_name = "x", .width = 0, .height = 10, .units = {}}));
-  EXPECT_FALSE(rt::IsSoundTemplate(
-      rt::WindowTemplate{.class_name = "x", .width = 10, .height = 10, .position = 4, .units = {}}));
+  EXPECT_FALSE(rt::IsSoundTemplate(rt::WindowTemplate{
+      .class_name = "x", .width = 10, .height = 10, .position = static_cast<rt::Position>(4), .units = {}}));
 }
 
 TEST(TemplateCheckTest, FindsTheModulesPictures) {
