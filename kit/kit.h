@@ -25,7 +25,7 @@ using PictureBytes = std::span<const std::uint8_t>;
 enum class Kind { WindowSkin, ShapeFrame, PictureBox, Label, EditBox, Button, SuperButton };
 
 struct Font {
-  const wchar_t* face = nullptr;  // nullptr: the stock font no. 3 (微软雅黑 12, regular, AntiAliasGridFit)
+  const wchar_t* face = nullptr;  // nullptr: the kit's stock font (微软雅黑 12, regular)
   int size_px = 0;                // em height in pixels
   bool bold = false;
 };

@@ -157,7 +157,7 @@ TEST(KitSample, RendersEveryKindOfControl) {
   std::filesystem::create_directories(directory);
   ASSERT_TRUE(SaveScenePng(*host, (directory / "kit_sample.png").wstring()));
 
-  // Border kind 3 leaves uncovered pixels as transparent white; frames are opaque.
+  // The skin, which draws no border, leaves uncovered pixels as transparent white; frames are opaque.
   EXPECT_EQ(ScenePixel(*host, 0, 0), 0x00FFFFFFu);
   EXPECT_EQ(ScenePixel(*host, 386, 100), 0x00FFFFFFu);
   EXPECT_EQ(ScenePixel(*host, 100, 10) >> 24, 0xFFu);
