@@ -18,11 +18,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/main_form.h"
 #include "tests/bench/record.h"
 
 namespace {
 
-constexpr int kFolderFieldId = 13;
+constexpr int kFolderFieldId = app::Id(app::Unit::FolderField);
 constexpr double kGiveUpMs = 20000;
 
 double Now() {

@@ -26,9 +26,10 @@ fail() { echo "FAIL [$scenario]: $*" >&2; exit 1; }
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 probe() { "$wine" "$PROBE_EXE" "$@" | tr -d '\r'; }
 
-# Control ids: the creation order of the main window's controls.
-TITLE_LABEL=3
-FOLDER_FIELD=13
+# The main window's controls, from its own form: for each, NAME_ID, NAME_BOX (the part inside the window
+# as left,top,width,height) and NAME_X, NAME_Y (that part's centre). See probe.cpp for the names.
+controls=$(probe controls) || fail "the probe could not read the form"
+eval "$controls"
 NO_FOLDER='目录获取失败，请手动选择游戏目录'
 TITLE='Tavrel怀旧界面UI'
 
@@ -63,6 +64,11 @@ click() {  # click X Y, in window coordinates: real pointer motion and button ev
   xdotool click 1
 }
 
+click_on() {  # click_on NAME: a click at the centre of the control's part inside the window
+  local x=${1}_X y=${1}_Y
+  click "${!x}" "${!y}"
+}
+
 press_escape() {
   local wid
   wid=$(xdotool search --onlyvisible --name '^Quendrix$' | head -n 1)
@@ -79,7 +85,12 @@ pointer_away() { xdotool mousemove --sync 0 0; }
 # What moves on its own and is not compared: the animated picture in the title bar's corner, a ring
 # around the still title picture drawn over its middle. No caret shows: nothing gives the folder field
 # the focus before a screenshot.
-ANIMATION_MASKS=(1,1,45,5 1,41,45,5 1,6,5,35 41,6,5,35)
+IFS=, read -r ax ay aw ah <<<"$TITLE_ANIMATION_BOX"
+IFS=, read -r px py pw ph <<<"$TITLE_PICTURE_BOX"
+ANIMATION_MASKS=(  # above, below, left of and right of the still picture
+  "$ax,$ay,$aw,$((py - ay))" "$ax,$((py + ph)),$aw,$((ay + ah - py - ph))"
+  "$ax,$py,$((px - ax)),$ph" "$((px + pw)),$py,$((ax + aw - px - pw)),$ph"
+)
 
 # check_picture SHOT [REFERENCE]: the screenshot SHOT against tests/e2e/reference/REFERENCE (by default
 # of the same name). With QUENDRIX_REFRESH_REFERENCE=1 a screenshot of the reference's own name becomes
@@ -111,7 +122,7 @@ field_refuses() {
   xdotool key --delay 30 "$@"
   sleep 0.2
   local now
-  now=$(probe text $FOLDER_FIELD)
+  now=$(probe text $FOLDER_FIELD_ID)
   [ "$now" = "$NO_FOLDER" ] || refused_wrong+=("$what: '$now'")
 }
 
@@ -122,12 +133,12 @@ make_game_folder() {  # a game folder with the stock list
 
 # Clicks 修改 and checks both files, then 还原 and checks them again.
 modify_then_restore() {
-  click 85 231
+  click_on MODIFY_BUTTON
   for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] && break; sleep 0.05; done
   cmp "$work/game/Game/Quendrix.Zip" "$assets/interface_archive.zip" || fail "archive differs"
   { cat "$assets/stock_archive_list.txt"; printf 'Quendrix.Zip'; } | cmp - "$work/game/Game/ClientZips.txt" ||
     fail "list after Modify"
-  click 300 231
+  click_on RESTORE_BUTTON
   for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] || break; sleep 0.05; done
   [ ! -e "$work/game/Game/Quendrix.Zip" ] || fail "archive not removed"
   cmp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt" || fail "list after Restore"
@@ -141,13 +152,13 @@ case $scenario in
     [ "$win_x $win_y $win_w $win_h" = "489 253 387 262" ] || fail "window at $win_x $win_y ${win_w}x$win_h"
     [ "$topmost" = 1 ] || fail "not topmost"
     [ "$caption" = Quendrix ] || fail "caption '$caption'"
-    probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "folder field: '$(probe text $FOLDER_FIELD)'"
+    probe wait-text $FOLDER_FIELD_ID "$NO_FOLDER" 10000 || fail "folder field: '$(probe text $FOLDER_FIELD_ID)'"
     sleep 0.3
     screenshot main_window.png
     check_picture main_window.png
     # The folder field is read-only for the user: keys and paste arrive and change nothing.
     probe set-clipboard 'D:\Games\LOL' || fail "could not fill the clipboard"
-    click 200 68
+    click_on FOLDER_FIELD
     refused_wrong=()
     field_refuses typing a b c
     field_refuses Backspace End BackSpace
@@ -155,10 +166,10 @@ case $scenario in
     field_refuses paste ctrl+v
     [ ${#refused_wrong[@]} -eq 0 ] || fail "the folder field took input: ${refused_wrong[*]}"
     # Modify without a folder: only the notice, for three seconds.
-    click 85 231
-    probe wait-text $TITLE_LABEL '请先选择游戏目录' 2000 || fail "no notice: '$(probe text $TITLE_LABEL)'"
+    click_on MODIFY_BUTTON
+    probe wait-text $TITLE_LABEL_ID '请先选择游戏目录' 2000 || fail "no notice: '$(probe text $TITLE_LABEL_ID)'"
     start=$(date +%s%N)
-    probe wait-text $TITLE_LABEL "$TITLE" 6000 || fail "title did not come back"
+    probe wait-text $TITLE_LABEL_ID "$TITLE" 6000 || fail "title did not come back"
     elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
     [ "$elapsed" -ge 2000 ] || fail "notice lasted only ${elapsed} ms after it was seen"
     [ -z "$(ls -A "$work")" ] || fail "files appeared: $(ls -A "$work")"
@@ -170,10 +181,10 @@ case $scenario in
     make_game_folder
     set_registry_folder "$(winpath "$work/game")"
     start_app
-    probe wait-text $FOLDER_FIELD "$(winpath "$work/game")" 10000 || fail "field: '$(probe text $FOLDER_FIELD)'"
+    probe wait-text $FOLDER_FIELD_ID "$(winpath "$work/game")" 10000 || fail "field: '$(probe text $FOLDER_FIELD_ID)'"
     modify_then_restore
     [ "$(ls -A "$work/game/Game" | wc -l)" = 1 ] || fail "stray files: $(ls -A "$work/game/Game")"
-    click 363 23  # X: the closing animation, then exit 0
+    click_on EXIT_BUTTON  # the closing animation, then exit 0
     wait_app_exit 10
     [ "$app_rc" = 0 ] || fail "exit button: exit code $app_rc"
     ;;
@@ -186,14 +197,14 @@ case $scenario in
     trap 'rm -f "$drive"; cleanup' EXIT
     set_registry_folder 'Q:\'
     start_app
-    probe wait-text $FOLDER_FIELD 'Q:\' 10000 || fail "field: '$(probe text $FOLDER_FIELD)'"
+    probe wait-text $FOLDER_FIELD_ID 'Q:\' 10000 || fail "field: '$(probe text $FOLDER_FIELD_ID)'"
     modify_then_restore
     ;;
   minimise)
     clear_registry
     start_app
-    probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "start-up did not finish"
-    click 331 23  # -
+    probe wait-text $FOLDER_FIELD_ID "$NO_FOLDER" 10000 || fail "start-up did not finish"
+    click_on MINIMISE_BUTTON
     for _ in $(seq 1 50); do
       read -r _ _ _ _ _ _ iconic _ < <(probe window 1000)
       [ "$iconic" = 1 ] && break
@@ -209,14 +220,14 @@ case $scenario in
     # its end brings the window back.
     clear_registry
     pointer_away
-    probe minimise-at-show $FOLDER_FIELD 15000 >"$work/at-minimise" &
+    probe minimise-at-show $FOLDER_FIELD_ID 15000 >"$work/at-minimise" &
     minimiser=$!
     (cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
     app_pid=$!
     wait "$minimiser" || fail "the window was not minimised"
     field=$(tr -d '\r' <"$work/at-minimise")
     [ -z "$field" ] || fail "minimised only after the start-up had filled the field: '$field'"
-    probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "start-up did not finish"
+    probe wait-text $FOLDER_FIELD_ID "$NO_FOLDER" 10000 || fail "start-up did not finish"
     read -r _ _ _ _ _ _ iconic _ < <(probe window 1000)
     [ "$iconic" = 0 ] || probe restore || fail "not restored"
     read -r win_x win_y win_w win_h _ < <(probe window 1000)
@@ -238,7 +249,7 @@ case $scenario in
     [ -n "$wid" ] || fail "no window"
     xdotool windowfocus "$wid" 2>/dev/null || true
     xdotool key Escape
-    field=$(probe text $FOLDER_FIELD || true)
+    field=$(probe text $FOLDER_FIELD_ID || true)
     [ -z "$field" ] || fail "Esc came after the start-up had filled the field: '$field'"
     wait_app_exit 10
     [ "$app_rc" = 0 ] || fail "exit code $app_rc"
@@ -255,7 +266,7 @@ case $scenario in
     set_registry_folder "$folder"
     start_app
     # (Asking a frozen window for its text would wait until it thaws.)
-    probe wait-text-of $FOLDER_FIELD "$(winpath "$work/folder.txt")" 15000 || fail "the field did not fill within 15 s"
+    probe wait-text-of $FOLDER_FIELD_ID "$(winpath "$work/folder.txt")" 15000 || fail "the field did not fill within 15 s"
     press_escape
     wait_app_exit 5
     [ "$app_rc" = 0 ] || fail "Esc: exit code $app_rc"
@@ -264,13 +275,13 @@ case $scenario in
     make_game_folder
     set_registry_folder "$(winpath "$work/game")"
     start_app
-    probe wait-text $FOLDER_FIELD "$(winpath "$work/game")" 10000 || fail "start-up did not finish"
-    click 380 60  # the visible part of the browse button
+    probe wait-text $FOLDER_FIELD_ID "$(winpath "$work/game")" 10000 || fail "start-up did not finish"
+    click_on BROWSE_BUTTON  # its part inside the window: the rest lies beyond the right edge
     title=$(probe dialog 10000) || fail "no folder browser"
     dialog=$(xdotool search --name "^$title\$" | head -n 1)
     xdotool windowfocus --sync "$dialog" 2>/dev/null || true
     xdotool key Escape
-    probe wait-text $FOLDER_FIELD '' 10000 || fail "field after cancel: '$(probe text $FOLDER_FIELD)'"
+    probe wait-text $FOLDER_FIELD_ID '' 10000 || fail "field after cancel: '$(probe text $FOLDER_FIELD_ID)'"
     ;;
   *)
     fail "unknown scenario"
