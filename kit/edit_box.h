@@ -30,7 +30,6 @@ class EditBox final : public Control {
 
   bool read_only() const { return Has(input_mode_, InputMode::ReadOnly); }
   bool password() const { return Has(input_mode_, InputMode::Password); }
-  const EditModel& model() const { return model_; }
   const EditLayout& layout() const { return layout_; }
 
   // Input. Each returns true when the field claims the message (Esc is never claimed).

@@ -131,6 +131,13 @@ make_game_folder() {  # a game folder with the stock list
   cp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt"
 }
 
+start_with_game_folder() {  # the game folder in the registry; returns once the field shows it
+  make_game_folder
+  set_registry_folder "$(winpath "$work/game")"
+  start_app
+  probe wait-text $FOLDER_FIELD_ID "$(winpath "$work/game")" 10000 || fail "field: '$(probe text $FOLDER_FIELD_ID)'"
+}
+
 # Clicks 修改 and checks both files, then 还原 and checks them again.
 modify_then_restore() {
   click_on MODIFY_BUTTON
@@ -178,10 +185,7 @@ case $scenario in
     [ "$app_rc" = 0 ] || fail "Esc: exit code $app_rc"
     ;;
   install)
-    make_game_folder
-    set_registry_folder "$(winpath "$work/game")"
-    start_app
-    probe wait-text $FOLDER_FIELD_ID "$(winpath "$work/game")" 10000 || fail "field: '$(probe text $FOLDER_FIELD_ID)'"
+    start_with_game_folder
     modify_then_restore
     [ "$(ls -A "$work/game/Game" | wc -l)" = 1 ] || fail "stray files: $(ls -A "$work/game/Game")"
     click_on EXIT_BUTTON  # the closing animation, then exit 0
@@ -272,10 +276,7 @@ case $scenario in
     [ "$app_rc" = 0 ] || fail "Esc: exit code $app_rc"
     ;;
   browse)
-    make_game_folder
-    set_registry_folder "$(winpath "$work/game")"
-    start_app
-    probe wait-text $FOLDER_FIELD_ID "$(winpath "$work/game")" 10000 || fail "start-up did not finish"
+    start_with_game_folder
     click_on BROWSE_BUTTON  # its part inside the window: the rest lies beyond the right edge
     title=$(probe dialog 10000) || fail "no folder browser"
     dialog=$(xdotool search --name "^$title\$" | head -n 1)
