@@ -142,9 +142,3 @@ TEST(FailureNotices, FitTheTitleLabelOnOneLine) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  testing::AddGlobalTestEnvironment(new apptest::MainWindowEnvironment);
-  return RUN_ALL_TESTS();
-}

@@ -15,7 +15,6 @@ namespace {
 using namespace apptest;
 
 constexpr int kRounds = 40;
-const std::string kEntry = "Quendrix.Zip";
 
 // One copy of the program and the two events that drive it; ended when the test is over.
 class Copy {
@@ -42,8 +41,8 @@ class Copy {
 };
 
 TEST(TwoCopies, ModifyAndRestoreAtTheSameMomentTakeTurns) {
-  const std::string stock = Slurp(AssetsDir() / "stock_archive_list.txt");
-  const std::string archive = Slurp(AssetsDir() / "interface_archive.zip");
+  const std::string stock = Stock();
+  const std::string archive = Archive();
   // A list of a megabyte: Modify reads and writes it for a while, a wide gap for Restore to fall into.
   std::string big_list;
   while (big_list.size() < 1024 * 1024) big_list += stock;
