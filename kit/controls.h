@@ -1,4 +1,5 @@
-// The windowless controls of a host: bounds, state flags, painting and, for the edit box, text input.
+// The windowless controls of a host: bounds, state flags and painting. The edit box, which also takes
+// text input, has a file of its own (kit/edit_box.h).
 #pragma once
 
 #include <windows.h>
@@ -12,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/edit_layout.h"
-#include "kit/edit_model.h"
 #include "kit/handles.h"
 #include "kit/kit.h"
 #include "kit/resources.h"
@@ -49,6 +48,8 @@ class Control {
   virtual bool TakesMouse() const { return false; }
 
   bool Contains(POINT point) const { return PtInRect(&bounds_, point) != FALSE; }
+  // Gives the placeholder window the control's public text.
+  void SyncPlaceholder() const;
 
   HWND placeholder = nullptr;  // destroyed with the host window, never by the control
   bool hot = false;            // the mouse is over it
@@ -128,52 +129,26 @@ class PushButton final : public Control {
   std::function<void()> on_click_;
 };
 
-class EditBox final : public Control {
+// A host's controls in painting order, which is their creation order: the last one lies on top.
+class ControlList {
  public:
-  EditBox(const ControlArgs& args, const RECT& bounds, Gdiplus::GpGraphics* measure);
-  bool Prepare(FontCache& fonts) override;
-  void Paint(const PaintContext& context) override;
-  bool TakesMouse() const override { return true; }
-  void SetText(std::wstring_view text) override;
-  std::wstring PublicText() const override;
-
-  bool read_only() const { return (input_mode_ & kInputReadOnly) != 0; }
-  bool password() const { return (input_mode_ & kInputPassword) != 0; }
-  const EditModel& model() const { return model_; }
-  const EditLayout& layout() const { return layout_; }
-
-  // Input. Each returns true when the field claims the message (Esc is never claimed).
-  bool OnKeyDown(WPARAM key, bool shift);
-  bool OnChar(wchar_t character, HWND clipboard_owner);
-  bool OnClipboardCommand(UINT message, HWND clipboard_owner);  // WM_COPY, WM_CUT, WM_PASTE, WM_CLEAR
-  void OnMouse(POINT point, bool extend);                       // press or drag: places the caret
-
-  bool focused = false;  // has the kit's keyboard focus
+  Control* Find(int id) const;  // nullptr for an id no control has
+  template <class Type>
+  Type* Find(int id) const {
+    return dynamic_cast<Type*>(Find(id));
+  }
+  // The topmost control at `point` that takes the mouse; nullptr where the mouse reaches none.
+  Control* TopmostTakingMouse(POINT point) const;
+  void Add(std::unique_ptr<Control> control) { controls_.push_back(std::move(control)); }
+  bool empty() const { return controls_.empty(); }
+  auto begin() const { return controls_.begin(); }
+  auto end() const { return controls_.end(); }
 
  private:
-  std::wstring DisplayText() const;
-  void Layout();  // caret positions of the display text
-  float MeasureCharacter(std::wstring_view character) const;
-  void ScrollToCaret();
-  void Changed();
-  RECT Inner() const;
-  void Copy(HWND owner) const;
-  void Paste(HWND owner);
-
-  EditModel model_;
-  int input_mode_;
-  wchar_t password_char_;
-  Argb caret_colour_, selection_colour_, colour_;
-  Font font_spec_;
-  Gdiplus::GpGraphics* measure_;
-  Gdiplus::GpFont* font_ = nullptr;
-  unique_gp_brush text_brush_, caret_brush_, selection_brush_, border_brush_, field_brush_;
-  unique_gp_string_format format_;
-  std::wstring laid_out_;  // the display text that layout_ measures
-  EditLayout layout_;
-  float scroll_ = 0;
+  std::vector<std::unique_ptr<Control>> controls_;
 };
 
+// Makes the control of `args`' kind; an edit box measures its text with `measure`.
 std::unique_ptr<Control> MakeControl(const ControlArgs& args, const RECT& bounds,
                                      Gdiplus::GpGraphics* measure);
 

@@ -31,9 +31,10 @@ trap 'exit 130' INT TERM
 eval "$("$here/wine-session.sh" env)"
 /usr/lib/wine/wine64 "$exe" &
 pid=$!
-# The folder field is filled once the opening animation and the folder lookup are over.
-FOLDER_FIELD=13
-if ! /usr/lib/wine/wine64 "$probe" wait-filled $FOLDER_FIELD 15000 >/dev/null; then
+# The folder field is filled once the opening animation and the folder lookup are over. Its id comes from
+# the window's own form, as the end-to-end tests take it.
+eval "$(/usr/lib/wine/wine64 "$probe" controls | tr -d '\r')"
+if ! /usr/lib/wine/wine64 "$probe" wait-filled "$FOLDER_FIELD_ID" 15000 >/dev/null; then
   echo "Quendrix did not open its window" >&2
   exit 1
 fi

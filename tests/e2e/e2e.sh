@@ -26,9 +26,10 @@ fail() { echo "FAIL [$scenario]: $*" >&2; exit 1; }
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 probe() { "$wine" "$PROBE_EXE" "$@" | tr -d '\r'; }
 
-# Control ids: the creation order of the main window's controls.
-TITLE_LABEL=3
-FOLDER_FIELD=13
+# The main window's controls, from its own form: for each, NAME_ID, NAME_BOX (the part inside the window
+# as left,top,width,height) and NAME_X, NAME_Y (that part's centre). See probe.cpp for the names.
+controls=$(probe controls) || fail "the probe could not read the form"
+eval "$controls"
 NO_FOLDER='目录获取失败，请手动选择游戏目录'
 TITLE='Tavrel怀旧界面UI'
 
@@ -63,6 +64,11 @@ click() {  # click X Y, in window coordinates: real pointer motion and button ev
   xdotool click 1
 }
 
+click_on() {  # click_on NAME: a click at the centre of the control's part inside the window
+  local x=${1}_X y=${1}_Y
+  click "${!x}" "${!y}"
+}
+
 press_escape() {
   local wid
   wid=$(xdotool search --onlyvisible --name '^Quendrix$' | head -n 1)
@@ -79,7 +85,12 @@ pointer_away() { xdotool mousemove --sync 0 0; }
 # What moves on its own and is not compared: the animated picture in the title bar's corner, a ring
 # around the still title picture drawn over its middle. No caret shows: nothing gives the folder field
 # the focus before a screenshot.
-ANIMATION_MASKS=(1,1,45,5 1,41,45,5 1,6,5,35 41,6,5,35)
+IFS=, read -r ax ay aw ah <<<"$TITLE_ANIMATION_BOX"
+IFS=, read -r px py pw ph <<<"$TITLE_PICTURE_BOX"
+ANIMATION_MASKS=(  # above, below, left of and right of the still picture
+  "$ax,$ay,$aw,$((py - ay))" "$ax,$((py + ph)),$aw,$((ay + ah - py - ph))"
+  "$ax,$py,$((px - ax)),$ph" "$((px + pw)),$py,$((ax + aw - px - pw)),$ph"
+)
 
 # check_picture SHOT [REFERENCE]: the screenshot SHOT against tests/e2e/reference/REFERENCE (by default
 # of the same name). With QUENDRIX_REFRESH_REFERENCE=1 a screenshot of the reference's own name becomes
@@ -111,7 +122,7 @@ field_refuses() {
   xdotool key --delay 30 "$@"
   sleep 0.2
   local now
-  now=$(probe text $FOLDER_FIELD)
+  now=$(probe text $FOLDER_FIELD_ID)
   [ "$now" = "$NO_FOLDER" ] || refused_wrong+=("$what: '$now'")
 }
 
@@ -119,7 +130,7 @@ field_refuses() {
 # each next_sight reads the next change it saw into visible, layered, light (of the screen at window point
 # X, Y) and field, and fails once the window is gone.
 watch_window() {
-  exec {sights}< <(exec "$wine" "$PROBE_EXE" watch $FOLDER_FIELD "$1" "$2" 20000)
+  exec {sights}< <(exec "$wine" "$PROBE_EXE" watch $FOLDER_FIELD_ID "$1" "$2" 20000)
   watcher_pid=$!
 }
 next_sight() {
@@ -155,24 +166,33 @@ WINDOW_Y=253
 # A point near the exit button's lower left corner: the opening draws it in its last three frames and
 # the closing in its first three, one frame more each than the button's middle. Where a frame is fully
 # transparent, a click falls through the window.
-EXIT_POINT=(350 36)
-MIDDLE_POINT=(193 131)  # drawn in every frame that draws anything
+IFS=, read -r ex ey ew eh <<<"$EXIT_BUTTON_BOX"
+EXIT_POINT=($((ex + 2)) $((ey + eh - 3)))
+MIDDLE_POINT=("$WINDOW_SKIN_X" "$WINDOW_SKIN_Y")  # the window's centre: drawn in every frame that draws anything
 
 # A copy of the program in a folder of its own, since the program works in its own folder: there it
 # can be seen to write nothing. Beside it, a game folder with the stock list.
-program_and_game_folder() {
+own_program_folder() {
   mkdir "$work/program"
   cp "$QUENDRIX_EXE" "$work/program/"
   QUENDRIX_EXE=$work/program/$(basename "$QUENDRIX_EXE")
+}
+program_only() {  # the program's folder holds the program alone
+  local program
+  program=$(ls -A "$work/program")
+  [ "$program" = "$(basename "$QUENDRIX_EXE")" ] || fail "the program's folder holds:" $program
+}
+program_and_game_folder() {
+  own_program_folder
   make_game_folder
   set_registry_folder "$(winpath "$work/game")"
 }
 
 # Nothing written: the program's folder holds the program alone, the game folder its list as it was.
 check_nothing_written() {
-  local program game
-  program=$(ls -A "$work/program") game=$(ls -A "$work/game/Game")
-  [ "$program" = "$(basename "$QUENDRIX_EXE")" ] || fail "the program's folder holds:" $program
+  local game
+  program_only
+  game=$(ls -A "$work/game/Game")
   [ "$game" = ClientZips.txt ] || fail "the game folder holds:" $game
   cmp -s "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt" || fail "the list was changed"
 }
@@ -181,7 +201,7 @@ check_nothing_written() {
 start_on_game_folder() {
   program_and_game_folder
   start_app
-  probe wait-text $FOLDER_FIELD "$(winpath "$work/game")" 10000 || fail "field: '$(probe text $FOLDER_FIELD)'"
+  wait_for_game_folder
 }
 
 # Watches the idle window at point X, Y and clicks the exit button; returns once the closing's first
@@ -209,14 +229,24 @@ make_game_folder() {  # a game folder with the stock list
   cp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt"
 }
 
+start_with_game_folder() {  # the game folder in the registry; returns once the field shows it
+  make_game_folder
+  set_registry_folder "$(winpath "$work/game")"
+  start_app
+  wait_for_game_folder
+}
+wait_for_game_folder() {
+  probe wait-text $FOLDER_FIELD_ID "$(winpath "$work/game")" 10000 || fail "field: '$(probe text $FOLDER_FIELD_ID)'"
+}
+
 # Clicks 修改 and checks both files, then 还原 and checks them again.
 modify_then_restore() {
-  click 85 231
+  click_on MODIFY_BUTTON
   for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] && break; sleep 0.05; done
   cmp "$work/game/Game/Quendrix.Zip" "$assets/interface_archive.zip" || fail "archive differs"
   { cat "$assets/stock_archive_list.txt"; printf 'Quendrix.Zip'; } | cmp - "$work/game/Game/ClientZips.txt" ||
     fail "list after Modify"
-  click 300 231
+  click_on RESTORE_BUTTON
   for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] || break; sleep 0.05; done
   [ ! -e "$work/game/Game/Quendrix.Zip" ] || fail "archive not removed"
   cmp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt" || fail "list after Restore"
@@ -225,18 +255,24 @@ modify_then_restore() {
 case $scenario in
   window)
     clear_registry
+    own_program_folder
+    # A game folder where the no-folder text leads when it is taken as a folder beside the program: a
+    # Modify that did not refuse would write there.
+    refused_game=$work/program/$NO_FOLDER/Game
+    mkdir -p "$refused_game"
+    cp "$assets/stock_archive_list.txt" "$refused_game/ClientZips.txt"
     pointer_away
     start_app
-    [ "$win_x $win_y $win_w $win_h" = "489 253 387 262" ] || fail "window at $win_x $win_y ${win_w}x$win_h"
+    [ "$win_x $win_y $win_w $win_h" = "$WINDOW_X $WINDOW_Y 387 262" ] || fail "window at $win_x $win_y ${win_w}x$win_h"
     [ "$topmost" = 1 ] || fail "not topmost"
     [ "$caption" = Quendrix ] || fail "caption '$caption'"
-    probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "folder field: '$(probe text $FOLDER_FIELD)'"
+    probe wait-text $FOLDER_FIELD_ID "$NO_FOLDER" 10000 || fail "folder field: '$(probe text $FOLDER_FIELD_ID)'"
     sleep 0.3
     screenshot main_window.png
     check_picture main_window.png
     # The folder field is read-only for the user: keys and paste arrive and change nothing.
     probe set-clipboard 'D:\Games\LOL' || fail "could not fill the clipboard"
-    click 200 68
+    click_on FOLDER_FIELD
     refused_wrong=()
     field_refuses typing a b c
     field_refuses Backspace End BackSpace
@@ -244,25 +280,23 @@ case $scenario in
     field_refuses paste ctrl+v
     [ ${#refused_wrong[@]} -eq 0 ] || fail "the folder field took input: ${refused_wrong[*]}"
     # Modify without a folder: only the notice, for three seconds.
-    click 85 231
-    probe wait-text $TITLE_LABEL '请先选择游戏目录' 2000 || fail "no notice: '$(probe text $TITLE_LABEL)'"
+    click_on MODIFY_BUTTON
+    probe wait-text $TITLE_LABEL_ID '请先选择游戏目录' 2000 || fail "no notice: '$(probe text $TITLE_LABEL_ID)'"
     start=$(date +%s%N)
-    probe wait-text $TITLE_LABEL "$TITLE" 6000 || fail "title did not come back"
+    probe wait-text $TITLE_LABEL_ID "$TITLE" 6000 || fail "title did not come back"
     elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
     [ "$elapsed" -ge 2000 ] || fail "notice lasted only ${elapsed} ms after it was seen"
-    [ -z "$(ls -A "$work")" ] || fail "files appeared: $(ls -A "$work")"
+    [ "$(ls -A "$refused_game")" = ClientZips.txt ] || fail "files appeared: $(ls -A "$refused_game")"
+    cmp -s "$assets/stock_archive_list.txt" "$refused_game/ClientZips.txt" || fail "the list was changed"
     press_escape
     wait_app_exit 5
     [ "$app_rc" = 0 ] || fail "Esc: exit code $app_rc"
     ;;
   install)
-    make_game_folder
-    set_registry_folder "$(winpath "$work/game")"
-    start_app
-    probe wait-text $FOLDER_FIELD "$(winpath "$work/game")" 10000 || fail "field: '$(probe text $FOLDER_FIELD)'"
+    start_with_game_folder
     modify_then_restore
     [ "$(ls -A "$work/game/Game" | wc -l)" = 1 ] || fail "stray files: $(ls -A "$work/game/Game")"
-    click 363 23  # X: the closing animation, then exit 0
+    click_on EXIT_BUTTON  # the closing animation, then exit 0
     wait_app_exit 10
     [ "$app_rc" = 0 ] || fail "exit button: exit code $app_rc"
     ;;
@@ -275,14 +309,14 @@ case $scenario in
     trap 'rm -f "$drive"; cleanup' EXIT
     set_registry_folder 'Q:\'
     start_app
-    probe wait-text $FOLDER_FIELD 'Q:\' 10000 || fail "field: '$(probe text $FOLDER_FIELD)'"
+    probe wait-text $FOLDER_FIELD_ID 'Q:\' 10000 || fail "field: '$(probe text $FOLDER_FIELD_ID)'"
     modify_then_restore
     ;;
   minimise)
     clear_registry
     start_app
-    probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "start-up did not finish"
-    click 331 23  # -
+    probe wait-text $FOLDER_FIELD_ID "$NO_FOLDER" 10000 || fail "start-up did not finish"
+    click_on MINIMISE_BUTTON
     for _ in $(seq 1 50); do
       read -r _ _ _ _ _ _ iconic _ < <(probe window 1000)
       [ "$iconic" = 1 ] && break
@@ -298,14 +332,14 @@ case $scenario in
     # its end brings the window back.
     clear_registry
     pointer_away
-    probe minimise-at-show $FOLDER_FIELD 15000 >"$work/at-minimise" &
+    probe minimise-at-show $FOLDER_FIELD_ID 15000 >"$work/at-minimise" &
     minimiser=$!
     (cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
     app_pid=$!
     wait "$minimiser" || fail "the window was not minimised"
     field=$(tr -d '\r' <"$work/at-minimise")
     [ -z "$field" ] || fail "minimised only after the start-up had filled the field: '$field'"
-    probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "start-up did not finish"
+    probe wait-text $FOLDER_FIELD_ID "$NO_FOLDER" 10000 || fail "start-up did not finish"
     read -r _ _ _ _ _ _ iconic _ < <(probe window 1000)
     [ "$iconic" = 0 ] || probe restore || fail "not restored"
     read -r win_x win_y win_w win_h _ < <(probe window 1000)
@@ -327,7 +361,7 @@ case $scenario in
     [ -n "$wid" ] || fail "no window"
     xdotool windowfocus "$wid" 2>/dev/null || true
     xdotool key Escape
-    field=$(probe text $FOLDER_FIELD || true)
+    field=$(probe text $FOLDER_FIELD_ID || true)
     [ -z "$field" ] || fail "Esc came after the start-up had filled the field: '$field'"
     wait_app_exit 10
     [ "$app_rc" = 0 ] || fail "exit code $app_rc"
@@ -438,22 +472,19 @@ case $scenario in
     set_registry_folder "$folder"
     start_app
     # (Asking a frozen window for its text would wait until it thaws.)
-    probe wait-text-of $FOLDER_FIELD "$(winpath "$work/folder.txt")" 15000 || fail "the field did not fill within 15 s"
+    probe wait-text-of $FOLDER_FIELD_ID "$(winpath "$work/folder.txt")" 15000 || fail "the field did not fill within 15 s"
     press_escape
     wait_app_exit 5
     [ "$app_rc" = 0 ] || fail "Esc: exit code $app_rc"
     ;;
   browse)
-    make_game_folder
-    set_registry_folder "$(winpath "$work/game")"
-    start_app
-    probe wait-text $FOLDER_FIELD "$(winpath "$work/game")" 10000 || fail "start-up did not finish"
-    click 380 60  # the visible part of the browse button
+    start_with_game_folder
+    click_on BROWSE_BUTTON  # its part inside the window: the rest lies beyond the right edge
     title=$(probe dialog 10000) || fail "no folder browser"
     dialog=$(xdotool search --name "^$title\$" | head -n 1)
     xdotool windowfocus --sync "$dialog" 2>/dev/null || true
     xdotool key Escape
-    probe wait-text $FOLDER_FIELD '' 10000 || fail "field after cancel: '$(probe text $FOLDER_FIELD)'"
+    probe wait-text $FOLDER_FIELD_ID '' 10000 || fail "field after cancel: '$(probe text $FOLDER_FIELD_ID)'"
     ;;
   *)
     fail "unknown scenario"

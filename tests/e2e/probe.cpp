@@ -18,12 +18,20 @@
 //                                     LIGHT the red + green + blue of the screen at window point X, Y,
 //                                     TEXT the text of control ID), and "gone" once the window no longer
 //                                     exists; exit 1 when that takes longer than ms
+//   probe controls                    prints, from the main window's own form, each control's id and the
+//                                     part of it inside the window as shell assignments: for the title
+//                                     label TITLE_LABEL_ID, TITLE_LABEL_BOX (left,top,width,height) and
+//                                     TITLE_LABEL_X, TITLE_LABEL_Y (the centre of that box)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "app/main_form.h"
 
 namespace {
 
@@ -111,6 +119,63 @@ BOOL CALLBACK FindDialog(HWND w, LPARAM param) {
     return FALSE;
   }
   return TRUE;
+}
+
+// The scripts' names of the main window's controls.
+constexpr std::pair<app::Unit, const char*> kScriptNames[] = {
+    {app::Unit::WindowSkin, "WINDOW_SKIN"},         {app::Unit::TitleBar, "TITLE_BAR"},
+    {app::Unit::TitleLabel, "TITLE_LABEL"},         {app::Unit::ExitButton, "EXIT_BUTTON"},
+    {app::Unit::MinimiseButton, "MINIMISE_BUTTON"}, {app::Unit::TitleAnimation, "TITLE_ANIMATION"},
+    {app::Unit::TitlePicture, "TITLE_PICTURE"},     {app::Unit::NoticePanel, "NOTICE_PANEL"},
+    {app::Unit::ModifyButton, "MODIFY_BUTTON"},     {app::Unit::NoticeLabel, "NOTICE_LABEL"},
+    {app::Unit::FolderPanel, "FOLDER_PANEL"},       {app::Unit::BrowseButton, "BROWSE_BUTTON"},
+    {app::Unit::FolderField, "FOLDER_FIELD"},       {app::Unit::FolderLabel, "FOLDER_LABEL"},
+    {app::Unit::RestoreButton, "RESTORE_BUTTON"},
+};
+
+const kit::ControlSettings* FormControl(int id) {
+  for (const rt::UnitTemplate& unit : app::kMainWindow.units) {
+    if (unit.control.id == id) return &unit.control;
+  }
+  return nullptr;
+}
+
+// A control's rectangle in window coordinates: its place is given from its parent's top-left corner.
+std::optional<RECT> InWindow(int id) {
+  const kit::ControlSettings* control = FormControl(id);
+  if (control == nullptr) return std::nullopt;
+  POINT origin{0, 0};
+  if (control->parent_id != 0) {
+    const std::optional<RECT> parent = InWindow(control->parent_id);
+    if (!parent) return std::nullopt;
+    origin = {parent->left, parent->top};
+  }
+  return RECT{origin.x + control->x, origin.y + control->y, origin.x + control->x + control->width,
+              origin.y + control->y + control->height};
+}
+
+// The assignments of `probe controls`; false when a control is missing from the form or lies wholly
+// outside the window.
+bool PrintControls() {
+  std::string lines;
+  for (const auto& [unit, name] : kScriptNames) {
+    std::optional<RECT> box = InWindow(app::Id(unit));
+    if (!box) return false;
+    // Only the part inside the window can be seen or clicked.
+    box->left = std::max(box->left, 0L);
+    box->top = std::max(box->top, 0L);
+    box->right = std::min(box->right, static_cast<LONG>(app::kMainWindow.width));
+    box->bottom = std::min(box->bottom, static_cast<LONG>(app::kMainWindow.height));
+    if (box->right <= box->left || box->bottom <= box->top) return false;
+    char line[256];
+    std::snprintf(line, sizeof line, "%s_ID=%d\n%s_BOX=%ld,%ld,%ld,%ld\n%s_X=%ld\n%s_Y=%ld\n", name,
+                  app::Id(unit), name, box->left, box->top, box->right - box->left, box->bottom - box->top,
+                  name, (box->left + box->right) / 2, name, (box->top + box->bottom) / 2);
+    lines += line;
+  }
+  lines.pop_back();  // Print ends the last line
+  Print(lines);
+  return true;
 }
 
 // What `watch` sees of the window at one moment.
@@ -248,6 +313,7 @@ int wmain(int argc, wchar_t** argv) {
     Print("gone");
     return 0;
   }
+  if (cmd == L"controls") return PrintControls() ? 0 : 1;
   if (cmd == L"dialog") {
     HWND w = MainWindow();
     if (!w) return 1;

@@ -1,0 +1,41 @@
+// What the controls paint with: rectangles, brushes, string formats, fitted pictures and text, each call
+// given its own brush, font and format so that no painting state carries from one control to the next.
+#pragma once
+
+#include <windows.h>
+// gdiplus.h needs IStream and PROPID, which WIN32_LEAN_AND_MEAN leaves out of windows.h.
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <string_view>
+#include <vector>
+
+#include "kit/handles.h"
+#include "kit/kit.h"
+#include "kit/resources.h"
+
+namespace kit {
+
+inline int Width(const RECT& r) { return r.right - r.left; }
+inline int Height(const RECT& r) { return r.bottom - r.top; }
+Gdiplus::RectF ToRectF(const RECT& r);
+
+unique_gp_brush MakeBrush(Argb colour);
+// Formats start from GDI+'s typographic one: no extra sixth of an em on either side of the text, so a
+// label's text starts at its left edge and a caption that fits the width is not wrapped.
+unique_gp_string_format MakeFormat(Gdiplus::StringAlignment horizontal, Gdiplus::StringAlignment vertical,
+                                   INT flags);
+
+// Fits a picture to the size of `size`; an empty picture gives no frames and counts as success.
+bool Fitted(PictureBytes bytes, const RECT& size, Fit fit, std::vector<FittedFrame>& out);
+
+// Each draws nothing when what it needs is missing: a frame index past the end, no text, font, brush
+// or format, an empty rectangle.
+void DrawBitmap(Gdiplus::GpGraphics* graphics, const std::vector<FittedFrame>& frames, std::size_t index,
+                const RECT& at);
+void DrawString(Gdiplus::GpGraphics* graphics, std::wstring_view text, Gdiplus::GpFont* font,
+                Gdiplus::GpSolidFill* brush, Gdiplus::GpStringFormat* format, const Gdiplus::RectF& layout,
+                Gdiplus::TextRenderingHint hint);
+void FillRectangle(Gdiplus::GpGraphics* graphics, Gdiplus::GpSolidFill* brush, const RECT& r);
+
+}  // namespace kit
