@@ -59,8 +59,21 @@ wait_app_exit() {  # wait_app_exit SECONDS -> sets app_rc
   app_pid=""
 }
 
+# Moves the pointer to screen point X, Y and returns once it is there. Not `mousemove --sync`: this
+# xdotool waits about 15 s for a motion event that never comes when the pointer is there already.
+pointer_to() {
+  xdotool mousemove "$1" "$2"
+  local X Y
+  for _ in $(seq 1 100); do
+    eval "$(xdotool getmouselocation --shell | grep -E '^[XY]=')"
+    [ "$X $Y" = "$1 $2" ] && return 0
+    sleep 0.02
+  done
+  fail "the pointer did not reach $1, $2"
+}
+
 click() {  # click X Y, in window coordinates: real pointer motion and button events
-  xdotool mousemove --sync $((win_x + $1)) $((win_y + $2))
+  pointer_to $((win_x + $1)) $((win_y + $2))
   xdotool click 1
 }
 
@@ -80,7 +93,7 @@ press_escape() {
 screenshot() { import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$ARTIFACTS/$1"; }
 
 # The pointer away from the window: a control under it would show its mouse-over face.
-pointer_away() { xdotool mousemove --sync 0 0; }
+pointer_away() { pointer_to 0 0; }
 
 # What moves on its own and is not compared: the animated picture in the title bar's corner, a ring
 # around the still title picture drawn over its middle. No caret shows: nothing gives the folder field

@@ -13,6 +13,8 @@
 //                                     prints the text control ID had when the window was minimised
 //   probe restore                     asks the window to restore as the taskbar does
 //   probe set-clipboard TEXT          puts TEXT on the clipboard
+//   probe hold-desktop                joins the desktop and never ends: while it runs, Wine's desktop
+//                                     process stays, instead of being started anew by each program
 //   probe watch ID X Y [ms]           waits for the window, then prints a line each time what it sees
 //                                     changes: "VISIBLE LAYERED LIGHT TEXT" (VISIBLE and LAYERED 0 or 1,
 //                                     LIGHT the red + green + blue of the screen at window point X, Y,
@@ -314,6 +316,11 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"controls") return PrintControls() ? 0 : 1;
+  if (cmd == L"hold-desktop") {
+    GetDesktopWindow();
+    Sleep(INFINITE);
+    return 0;
+  }
   if (cmd == L"dialog") {
     HWND w = MainWindow();
     if (!w) return 1;
