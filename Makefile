@@ -10,8 +10,8 @@ deps:
 
 run: deps
 	cmake --preset win64 >/dev/null
-	cmake --build --preset win64 --target Quendrix
-	tools/run.sh build/win64/app/Quendrix.exe
+	cmake --build --preset win64 --target Quendrix quendrix_probe
+	tools/run.sh build/win64/app/Quendrix.exe build/win64/tests/e2e/quendrix_probe.exe
 
 test: deps
 	cmake --preset native >/dev/null

@@ -15,7 +15,7 @@
 namespace app {
 namespace {
 
-std::string FolderText() { return rt::ReadUnitText(kMainWindow, Id(Unit::编辑框EX1)); }
+std::string FolderText() { return rt::ReadUnitText(kMainWindow, Id(Unit::FolderField)); }
 
 // A path in the game folder: the field's text followed by a suffix, the text used exactly as it stands.
 std::string FolderPath(const std::string& folder, std::string_view suffix) {
@@ -26,9 +26,9 @@ std::string FolderPath(const std::string& folder, std::string_view suffix) {
 // Esc can close the window during the wait; then nothing is written.
 void ShowNotice(std::string_view text) {
   if (!rt::IsWindowLoaded(kMainWindow)) return;
-  rt::WriteUnitText(kMainWindow, Id(Unit::标签EX1), text);
+  rt::WriteUnitText(kMainWindow, Id(Unit::TitleLabel), text);
   rt::DelayWithEvents(kNoticeMs);
-  if (rt::IsWindowLoaded(kMainWindow)) rt::WriteUnitText(kMainWindow, Id(Unit::标签EX1), kTitleText);
+  if (rt::IsWindowLoaded(kMainWindow)) rt::WriteUnitText(kMainWindow, Id(Unit::TitleLabel), kTitleText);
 }
 
 rt::Bytes AsBytes(std::string_view text) {
@@ -80,7 +80,7 @@ bool CheckGameFolder() {
 
 void OnBrowseClicked() {
   const std::string chosen = rt::BrowseForFolder(kBrowserTitle, true);
-  if (rt::IsWindowLoaded(kMainWindow)) rt::WriteUnitText(kMainWindow, Id(Unit::编辑框EX1), chosen);
+  if (rt::IsWindowLoaded(kMainWindow)) rt::WriteUnitText(kMainWindow, Id(Unit::FolderField), chosen);
 }
 
 void OnModifyClicked() {

@@ -20,13 +20,12 @@ void OnMainWindowCreated() {
   effects::ShowWindowWithEffect(rt::GetWindowHandle(kMainWindow, rt::kWindowItself));
   // Esc may have closed the window between two frames; then there is no field left to fill.
   if (!rt::IsWindowLoaded(kMainWindow)) return;
-  const std::string folder = rt::ReadRegistryText(kCurrentUserRoot, kInstallPathValue, kNoFolderText);
-  rt::WriteUnitText(kMainWindow, Id(Unit::编辑框EX1), folder);
+  const std::string folder =
+      rt::ReadRegistryText(rt::RegistryRoot::CurrentUser, kInstallPathValue, kNoFolderText);
+  rt::WriteUnitText(kMainWindow, Id(Unit::FolderField), folder);
 }
 
-void OnMinimizeClicked() {
-  rt::WriteUnitProperty(kMainWindow, rt::kWindowItself, rt::Property::Position, std::int32_t{2});
-}
+void OnMinimizeClicked() { rt::WriteWindowPosition(kMainWindow, rt::Position::Minimised); }
 
 void OnExitClicked() {
   effects::HideWindowWithEffect(rt::GetWindowHandle(kMainWindow, rt::kWindowItself));

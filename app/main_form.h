@@ -5,24 +5,24 @@
 
 namespace app {
 
-// The controls, named as in the window's template; the values are their ids (their placeholders' child
-// ids), numbered in creation order.
+// The controls by their role; the values are their ids (their placeholders' child ids), numbered in
+// creation order. The form's table keeps each one's name in the window's designer.
 enum class Unit : int {
-  窗口EX1 = 1,
-  外形框EX1,
-  标签EX1,
-  超级按钮_退出,
-  超级按钮_最小化,
-  图片框EX1,
-  图片框EX2,
-  外形框EX2,
-  按钮_修改,
-  标签EX2,
-  外形框EX3,
-  按钮_目录,
-  编辑框EX1,
-  标签EX3,
-  按钮_还原,
+  WindowSkin = 1,  // makes the window the kit's host and clears its picture
+  TitleBar,        // frame of the title row
+  TitleLabel,      // the title, and the short notices shown in its place
+  ExitButton,
+  MinimiseButton,
+  TitleAnimation,  // the animated picture in the title row's left corner
+  TitlePicture,    // the still picture inside it
+  NoticePanel,     // frame of the notice and the two action buttons
+  ModifyButton,
+  NoticeLabel,
+  FolderPanel,  // frame of the folder row
+  BrowseButton,
+  FolderField,  // the game folder, read-only for the user
+  FolderLabel,
+  RestoreButton,
 };
 
 constexpr int Id(Unit unit) { return static_cast<int>(unit); }

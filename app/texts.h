@@ -25,7 +25,6 @@ inline constexpr std::string_view kListEntry = "Quendrix.Zip";
 inline constexpr std::string_view kGameFilesLock = "Quendrix.GameFiles";
 
 // The game's launcher records the game's root folder here (under HKEY_CURRENT_USER).
-inline constexpr int kCurrentUserRoot = 3;
 inline constexpr std::string_view kInstallPathValue = "Software\\Tencent\\LOL\\InstallPath";
 
 }  // namespace app

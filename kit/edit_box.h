@@ -28,9 +28,8 @@ class EditBox final : public Control {
   void SetText(std::wstring_view text) override;
   std::wstring PublicText() const override;
 
-  bool read_only() const { return (input_mode_ & kInputReadOnly) != 0; }
-  bool password() const { return (input_mode_ & kInputPassword) != 0; }
-  const EditModel& model() const { return model_; }
+  bool read_only() const { return Has(input_mode_, InputMode::ReadOnly); }
+  bool password() const { return Has(input_mode_, InputMode::Password); }
   const EditLayout& layout() const { return layout_; }
 
   // Input. Each returns true when the field claims the message (Esc is never claimed).
@@ -53,7 +52,7 @@ class EditBox final : public Control {
   void Paste(HWND owner);
 
   EditModel model_;
-  int input_mode_;
+  InputMode input_mode_;
   wchar_t password_char_;
   Argb caret_colour_, selection_colour_, colour_;
   Font font_spec_;

@@ -79,9 +79,6 @@ struct GpFont {
 struct GpBrush {
   void operator()(Gdiplus::GpSolidFill* brush) const { Gdiplus::DllExports::GdipDeleteBrush(brush); }
 };
-struct GpPen {
-  void operator()(Gdiplus::GpPen* pen) const { Gdiplus::DllExports::GdipDeletePen(pen); }
-};
 struct GpStringFormat {
   void operator()(Gdiplus::GpStringFormat* format) const {
     Gdiplus::DllExports::GdipDeleteStringFormat(format);
@@ -107,7 +104,6 @@ using unique_gp_graphics = UniqueHandle<Gdiplus::GpGraphics*, close::GpGraphics>
 using unique_gp_font_family = UniqueHandle<Gdiplus::GpFontFamily*, close::GpFontFamily>;
 using unique_gp_font = UniqueHandle<Gdiplus::GpFont*, close::GpFont>;
 using unique_gp_brush = UniqueHandle<Gdiplus::GpSolidFill*, close::GpBrush>;
-using unique_gp_pen = UniqueHandle<Gdiplus::GpPen*, close::GpPen>;
 using unique_gp_string_format = UniqueHandle<Gdiplus::GpStringFormat*, close::GpStringFormat>;
 using unique_gp_region = UniqueHandle<Gdiplus::GpRegion*, close::GpRegion>;
 using unique_gp_image_attributes = UniqueHandle<Gdiplus::GpImageAttributes*, close::GpImageAttributes>;

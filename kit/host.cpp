@@ -1,6 +1,7 @@
 // The host window: owns the controls, its picture (kit/scene.h), its input (kit/input.h) and how it is
-// presented (kit/presenter.h); takes over the window's messages through the one window procedure below
-// and hands each to the part it concerns; and finds a host from its window or its element.
+// presented (kit/presenter.h), each control with its placeholder window (kit/placeholder.h); takes over
+// the window's messages through the one window procedure below and hands each to the part it concerns;
+// and finds a host from its window or its element.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -12,6 +13,7 @@
 #include "kit/handles.h"
 #include "kit/input.h"
 #include "kit/kit.h"
+#include "kit/placeholder.h"
 #include "kit/presenter.h"
 #include "kit/resources.h"
 #include "kit/scene.h"
@@ -25,7 +27,6 @@ constexpr UINT_PTR kRepaintTimer = 0x4B490000;  // armed while something changed
 constexpr UINT_PTR kCaretTimer = 0x4B490001;
 constexpr UINT_PTR kAnimationTimerBase = 0x4B4A0000;  // + the picture box's id
 constexpr UINT kRepaintIntervalMs = 20;
-constexpr wchar_t kPlaceholderClass[] = L"QuendrixKitControl";
 
 class HostImpl;
 
@@ -40,19 +41,6 @@ std::map<int, HostImpl*>& HostsByElement() {
 }
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-LRESULT CALLBACK PlaceholderProc(HWND placeholder, UINT message, WPARAM wparam, LPARAM lparam);
-
-bool RegisterPlaceholderClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof(window_class);
-    window_class.lpfnWndProc = PlaceholderProc;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.lpszClassName = kPlaceholderClass;
-    return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  }();
-  return registered;
-}
 
 class HostImpl final : public Host {
  public:
@@ -136,11 +124,7 @@ class HostImpl final : public Host {
                       origin.y + settings.y + settings.height};
     std::unique_ptr<Control> control = MakeControl(args, bounds, scene_.graphics());
     if (control == nullptr || !control->Prepare(fonts_)) return false;
-    if (!RegisterPlaceholderClass()) return false;
-    control->placeholder = CreateWindowExW(0, kPlaceholderClass, control->PublicText().c_str(), WS_CHILD,
-                                           bounds.left, bounds.top, settings.width, settings.height, window_,
-                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(settings.id)),
-                                           GetModuleHandleW(nullptr), nullptr);
+    control->placeholder = CreatePlaceholder(window_, *control, input_);
     if (control->placeholder == nullptr) return false;
     if (auto* picture = dynamic_cast<PictureControl*>(control.get()); picture && picture->frame_count() > 1) {
       if (SetTimer(window_, AnimationTimer(settings.id), static_cast<UINT>(picture->active_delay_ms()),
@@ -196,10 +180,6 @@ class HostImpl final : public Host {
   int ActiveFrame(int picture_box_id) const override {
     const auto* picture = controls_.Find<PictureControl>(picture_box_id);
     return picture != nullptr ? picture->active_frame() : -1;
-  }
-
-  bool PlaceholderInput(int id, UINT message, WPARAM wparam) {
-    return input_.OnPlaceholderInput(id, message, wparam);
   }
 
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -340,29 +320,6 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
     // Nothing may unwind through the system's dispatcher; the message counts as handled.
     return 0;
   }
-}
-
-// A placeholder window passes the edit input it is sent on to its host.
-LRESULT CALLBACK PlaceholderProc(HWND placeholder, UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_KEYDOWN:
-    case WM_CHAR:
-    case WM_COPY:
-    case WM_CUT:
-    case WM_PASTE:
-    case WM_CLEAR: {
-      auto* host = static_cast<HostImpl*>(Host::From(GetParent(placeholder)));
-      try {
-        if (host != nullptr && host->PlaceholderInput(GetDlgCtrlID(placeholder), message, wparam)) return 0;
-      } catch (...) {
-        return 0;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return DefWindowProcW(placeholder, message, wparam, lparam);
 }
 
 }  // namespace

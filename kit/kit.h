@@ -25,14 +25,24 @@ using PictureBytes = std::span<const std::uint8_t>;
 enum class Kind { WindowSkin, ShapeFrame, PictureBox, Label, EditBox, Button, SuperButton };
 
 struct Font {
-  const wchar_t* face = nullptr;  // nullptr: the stock font no. 3 (微软雅黑 12, regular, AntiAliasGridFit)
+  const wchar_t* face = nullptr;  // nullptr: the kit's stock font (微软雅黑 12, regular)
   int size_px = 0;                // em height in pixels
   bool bold = false;
 };
 
-// Edit box input-mode bits.
-inline constexpr int kInputReadOnly = 1;
-inline constexpr int kInputPassword = 2;
+// How an edit box takes the user's input: a set of bits. The program's own writes always take.
+enum class InputMode : unsigned {
+  Editable = 0,
+  ReadOnly = 1,  // the user cannot change the text: typing, deleting, cutting and pasting are refused
+  Password = 2,  // the text shows, and reaches other programs, as masking characters only
+};
+constexpr bool Has(InputMode mode, InputMode bit) {
+  return (static_cast<unsigned>(mode) & static_cast<unsigned>(bit)) != 0;
+}
+
+// How a window skin draws its window's edge. The kit draws one kind: none at all, no edge and no
+// picture, the host's picture cleared to transparent white before the controls.
+enum class SkinBorder { None };
 
 // What a control is, where it sits and how it looks: plain data, so that a window's template holds it
 // as it stands.
@@ -44,12 +54,12 @@ struct ControlSettings {
   Font font{};
   Argb text_colour = 0xFF000000;
   // EditBox only.
-  int input_mode = 0;
+  InputMode input_mode = InputMode::Editable;
   wchar_t password_char = L'*';
   Argb caret_colour = 0xFF000000;
   Argb selection_colour = 0x3C0088FF;
   // WindowSkin only.
-  int border_kind = 3;
+  SkinBorder border = SkinBorder::None;
 };
 
 // A control to add: its settings and what it holds.

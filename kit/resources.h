@@ -84,7 +84,7 @@ class FontCache {
   std::vector<Entry> entries_;
 };
 
-// The stock font no. 3 that a control without a face of its own uses.
+// The kit's stock font, which a control without a face of its own uses.
 inline constexpr const wchar_t* kStockFace = L"微软雅黑";
 inline constexpr int kStockSizePx = 12;
 

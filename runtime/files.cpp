@@ -75,13 +75,13 @@ HANDLE FileOf(int number) {
   return it == OpenFiles().end() ? nullptr : it->second.get();
 }
 
-std::optional<std::int64_t> Position(HANDLE file) {
+std::optional<std::int64_t> FilePosition(HANDLE file) {
   LARGE_INTEGER position{};
   if (!SetFilePointerEx(file, LARGE_INTEGER{}, &position, FILE_CURRENT)) return std::nullopt;
   return position.QuadPart;
 }
 
-bool SetPosition(HANDLE file, std::int64_t position) {
+bool SetFilePosition(HANDLE file, std::int64_t position) {
   LARGE_INTEGER to{};
   to.QuadPart = position;
   return SetFilePointerEx(file, to, nullptr, FILE_BEGIN) != 0;
@@ -152,7 +152,7 @@ int OpenFileNumber(std::string_view name) {
 std::string ReadText(int number) {
   const HANDLE file = FileOf(number);
   if (!file) return {};
-  const auto start = Position(file);
+  const auto start = FilePosition(file);
   if (!start) return {};
 
   std::string text;
@@ -166,7 +166,7 @@ std::string ReadText(int number) {
     const std::span<const std::uint8_t> bytes(chunk.data(), got);
     if (const auto stop = end.Feed(bytes)) {
       text.append(reinterpret_cast<const char*>(bytes.data()), *stop);
-      SetPosition(file, *start + static_cast<std::int64_t>(text.size()));  // left at the terminator
+      SetFilePosition(file, *start + static_cast<std::int64_t>(text.size()));  // left at the terminator
       break;
     }
     text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -178,13 +178,13 @@ std::optional<std::uint8_t> LastByte(int number) {
   const HANDLE file = FileOf(number);
   if (!file) return std::nullopt;
   LARGE_INTEGER size{};
-  const auto position = Position(file);
+  const auto position = FilePosition(file);
   if (!position || !GetFileSizeEx(file, &size) || size.QuadPart == 0) return std::nullopt;
   std::uint8_t byte = 0;
   DWORD got = 0;
   const bool read =
-      SetPosition(file, size.QuadPart - 1) && ReadFile(file, &byte, 1, &got, nullptr) && got == 1;
-  SetPosition(file, *position);
+      SetFilePosition(file, size.QuadPart - 1) && ReadFile(file, &byte, 1, &got, nullptr) && got == 1;
+  SetFilePosition(file, *position);
   if (!read) return std::nullopt;
   return byte;
 }
@@ -192,7 +192,7 @@ std::optional<std::uint8_t> LastByte(int number) {
 std::optional<std::string> ReadToEnd(int number) {
   const HANDLE file = FileOf(number);
   if (!file) return std::nullopt;
-  const auto start = Position(file);
+  const auto start = FilePosition(file);
   LARGE_INTEGER size{};
   if (!start || !GetFileSizeEx(file, &size)) return std::nullopt;
   const std::uint64_t left = static_cast<std::uint64_t>(std::max<std::int64_t>(size.QuadPart - *start, 0));

@@ -10,17 +10,17 @@
 namespace rt {
 namespace {
 
-HKEY RootKey(int root) {
+HKEY RootKey(RegistryRoot root) {
   switch (root) {
-    case 1:
+    case RegistryRoot::ClassesRoot:
       return HKEY_CLASSES_ROOT;
-    case 2:
+    case RegistryRoot::CurrentConfig:
       return HKEY_CURRENT_CONFIG;
-    case 4:
+    case RegistryRoot::LocalMachine:
       return HKEY_LOCAL_MACHINE;
-    case 5:
+    case RegistryRoot::Users:
       return HKEY_USERS;
-    default:
+    default:  // CurrentUser, and any value that names no root
       return HKEY_CURRENT_USER;
   }
 }
@@ -55,7 +55,7 @@ std::optional<std::wstring> Expand(const std::wstring& text) {
 
 }  // namespace
 
-std::string ReadRegistryText(int root, std::string_view path, std::string_view default_text) {
+std::string ReadRegistryText(RegistryRoot root, std::string_view path, std::string_view default_text) {
   const std::wstring wide_path = Widen(path);
   const std::size_t split = wide_path.rfind(L'\\');
   const std::wstring key_path = split == std::wstring::npos ? std::wstring() : wide_path.substr(0, split);

@@ -41,9 +41,9 @@ bool IsWindowLoaded(const WindowTemplate& window);  // created and not yet destr
 // window not loaded or a unit it does not have.
 HWND GetWindowHandle(const WindowTemplate& window, int unit);
 
-// Text: a unit's text; the window's own text is its caption. Position (the window's only): 0 normal,
-// 1 centred, 2 minimised, 3 maximised; written to a visible window it takes effect at once, to a hidden
-// one it is kept for the show. A control's position reads 0, and a write of the wrong kind of value, or
+// Text: a unit's text; the window's own text is its caption. Position (the window's only): a Position
+// as its number; written to a visible window it takes effect at once, to a hidden one it is kept for the
+// show. A control's position reads 0, and a write of the wrong kind of value, or
 // of a position to a control, is ignored. Fatal "指定窗口尚未载入" for a window not loaded, and
 // "指定窗口或窗口组件不存在或尚未载入" for a unit it does not have.
 enum class Property : int { Text = 8, Position = 18 };
@@ -55,6 +55,13 @@ inline std::string ReadUnitText(const WindowTemplate& window, int unit) {
 }
 inline void WriteUnitText(const WindowTemplate& window, int unit, std::string_view text) {
   WriteUnitProperty(window, unit, Property::Text, std::string(text));
+}
+inline Position ReadWindowPosition(const WindowTemplate& window) {
+  return static_cast<Position>(
+      std::get<std::int32_t>(ReadUnitProperty(window, kWindowItself, Property::Position)));
+}
+inline void WriteWindowPosition(const WindowTemplate& window, Position position) {
+  WriteUnitProperty(window, kWindowItself, Property::Position, static_cast<std::int32_t>(position));
 }
 
 // Message pumping.
@@ -89,8 +96,16 @@ class UserLock {
   HANDLE held_ = nullptr;  // the mutex, ours and owned by this object; null when not held
 };
 
-// Registry: root 1 HKCR, 2 HKCC, 4 HKLM, 5 HKU, any other HKCU; path split at its last backslash.
-std::string ReadRegistryText(int root, std::string_view path, std::string_view default_text);
+// Registry: the root a path starts from. A value that names none of these reads as CurrentUser.
+enum class RegistryRoot : std::int32_t {
+  ClassesRoot = 1,
+  CurrentConfig = 2,
+  CurrentUser = 3,
+  LocalMachine = 4,
+  Users = 5,
+};
+// The path is split at its last backslash into the key and the value's name.
+std::string ReadRegistryText(RegistryRoot root, std::string_view path, std::string_view default_text);
 
 // Folder browser rooted at the desktop, the program's windows disabled meanwhile; the chosen path, or
 // empty when cancelled or the choice has no file-system path.

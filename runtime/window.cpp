@@ -21,7 +21,7 @@ struct LoadedWindow {
   const WindowTemplate* layout = nullptr;
   HWND window = nullptr;
   kit::Host* host = nullptr;  // owned by the kit, which frees it with the window
-  std::int32_t position = 0;
+  Position position = Position::Normal;
   bool alive = true;  // false from WM_DESTROY on
 };
 
@@ -71,12 +71,12 @@ void Invoke(Handler handler) {
   }
 }
 
-void ShowAsPosition(HWND window, std::int32_t position) {
+void ShowAsPosition(HWND window, Position position) {
   switch (position) {
-    case 2:
+    case Position::Minimised:
       ShowWindow(window, SW_MINIMIZE);
       break;
-    case 3:
+    case Position::Maximised:
       ShowWindow(window, SW_SHOWMAXIMIZED);
       break;
     default:  // normal, or centred: it was placed centred when it was made
@@ -179,7 +179,7 @@ LoadedWindow& LoadedOrFatal(const WindowTemplate& layout, std::string_view messa
 
 bool IsSoundTemplate(const WindowTemplate& layout) {
   if (!layout.class_name || !*layout.class_name || !layout.caption || layout.width <= 0 ||
-      layout.height <= 0 || layout.position < 0 || layout.position > 3) {
+      layout.height <= 0 || layout.position < Position::Normal || layout.position > Position::Maximised) {
     return false;
   }
   std::set<int> ids, frames;
@@ -285,7 +285,7 @@ HWND GetWindowHandle(const WindowTemplate& layout, int unit) {
 PropertyValue ReadUnitProperty(const WindowTemplate& layout, int unit, Property property) {
   LoadedWindow& window = LoadedOrFatal(layout, kWindowNotLoadedError);
   if (unit == kWindowItself) {
-    if (property == Property::Position) return window.position;
+    if (property == Property::Position) return static_cast<std::int32_t>(window.position);
     const int length = GetWindowTextLengthW(window.window);
     std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
     caption.resize(static_cast<std::size_t>(GetWindowTextW(window.window, caption.data(), length + 1)));
@@ -304,7 +304,7 @@ void WriteUnitProperty(const WindowTemplate& layout, int unit, Property property
     if (property == Property::Position) {
       const auto* position = std::get_if<std::int32_t>(&value);
       if (!position) return;
-      window.position = *position;
+      window.position = static_cast<Position>(*position);
       // A hidden window only keeps the value; it counts when the window is shown.
       if (IsWindowVisible(window.window)) ShowAsPosition(window.window, window.position);
     } else if (const auto* text = std::get_if<std::string>(&value)) {

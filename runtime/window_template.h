@@ -11,6 +11,14 @@ namespace rt {
 
 using Handler = void (*)();
 
+// How a window shows: its template's setting, and the value of its position property.
+enum class Position : std::int32_t {
+  Normal = 0,
+  Centred = 1,  // shown as Normal: every window is placed centred when it is made
+  Minimised = 2,
+  Maximised = 3,
+};
+
 // A control of the window: the kit's own description of it, and what only a template holds.
 struct UnitTemplate {
   const char* name = "";          // the control's name in the window's designer, UTF-8
@@ -24,7 +32,7 @@ struct WindowTemplate {
   const char* class_name = "";  // UTF-8
   const char* caption = "";     // UTF-8
   int width = 0, height = 0;
-  int position = 0;             // property 18: 0 normal, 1 centred, 2 minimised, 3 maximised
+  Position position = Position::Normal;
   bool visible = true;
   bool topmost = false;
   bool minimize_box = false;

@@ -2,7 +2,9 @@
 # Runs Windows programs under Wine on a private Xvfb display, with one prefix and one persistent
 # wineserver shared by every test of a run.
 #
-#   wine-session.sh start          make the prefix (once) and start Xvfb + wineserver
+#   wine-session.sh start [HOLDER ARGS]
+#                                  make the prefix (once) and start Xvfb + wineserver; with a program
+#                                  that joins the desktop and never ends, also keep Wine's desktop up
 #   wine-session.sh stop           stop both
 #   wine-session.sh exec PROG ARGS run PROG under wine64 on the session's display (starts it if needed)
 #   wine-session.sh env            print the variables to use the session from a shell
@@ -72,13 +74,24 @@ start_locked() {
 
 case ${1:-} in
   start)
-    ( flock 9; start_locked ) 9>"$state/lock"
+    shift
+    ( flock 9
+      start_locked
+      # Wine's desktop process (explorer.exe /desktop) ends a few seconds after its last program and is
+      # started again by the next one, inheriting that program's output: a test whose program started it
+      # would wait for the pipe until the desktop ended, or its time ran out. A program that holds the
+      # desktop for the whole session, started here detached, starts it once, with no test's output.
+      if [ $# -gt 0 ] && ! alive "$state/holder.pid"; then
+        setsid "$wine" "$@" 9>&- </dev/null >/dev/null 2>&1 &
+        echo $! >"$state/holder.pid"
+      fi
+    ) 9>"$state/lock"
     ;;
   stop)
     ( flock 9
       "$wineserver" -k 2>/dev/null || true
       if alive "$state/xvfb.pid"; then kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true; fi
-      rm -f "$state/xvfb.pid" "$state/display" "$state/services"
+      rm -f "$state/xvfb.pid" "$state/display" "$state/services" "$state/holder.pid"
     ) 9>"$state/lock"
     ;;
   env)

@@ -18,6 +18,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 #endif
+#include "app/main_form.h"  // the folder field's id; nothing of Quendrix runs
 #ifdef FLOOR_ZOOM
 #include <algorithm>
 #include <cstdint>
@@ -30,7 +31,7 @@ namespace {
 constexpr wchar_t kClass[] = L"Quendrix";
 constexpr int kWidth = 387;
 constexpr int kHeight = 262;
-constexpr int kFolderFieldId = 13;  // the id Quendrix's folder field has
+constexpr int kFolderFieldId = app::Id(app::Unit::FolderField);
 
 LRESULT CALLBACK BareProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_DESTROY) {

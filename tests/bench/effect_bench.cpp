@@ -20,6 +20,7 @@
 #include "effects/window_effect.h"
 #include "effects/zoom_fade_plan.h"
 #include "kit/kit.h"
+#include "tests/bench/measure.h"
 #include "tests/bench/record.h"
 #include "tests/windows/kit_test_support.h"
 
@@ -53,22 +54,7 @@ constexpr int kHeight = 262;
 constexpr int kRounds = 40;         // frame measurements: rounds of one animation each
 constexpr int kAnimationRuns = 15;  // whole animations with their sleeps
 
-double Now() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) * 1e6 / frequency;  // microseconds
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+double Now() { return bench::NowMs() * 1000.0; }  // microseconds
 
 std::vector<effects::ZoomFadeFrame> ShowFrames() {
   std::vector<effects::ZoomFadeFrame> frames;
@@ -151,12 +137,8 @@ int main() {
             y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
   const HWND window = CreateWindowExW(0, wc.lpszClassName, L"Quendrix", WS_POPUP, x, y, kWidth, kHeight,
                                       nullptr, nullptr, wc.hInstance, nullptr);
-  kit::ControlArgs skin;
-  skin.settings.kind = kit::Kind::WindowSkin;
-  skin.settings.id = 1;
-  skin.settings.width = kWidth;
-  skin.settings.height = kHeight;
-  kit::Host* const host = kit::Host::Attach(window, skin);
+  kit::Host* const host =
+      kit::Host::Attach(window, kit_test::WholeWindow(kit::Kind::WindowSkin, 1, kWidth, kHeight));
   if (window == nullptr || host == nullptr) {
     std::fprintf(stderr, "no kit window\n");
     return 1;
@@ -185,7 +167,7 @@ int main() {
     effects::RunWindowEffect(window, step, 1, 1, 0, 0, 0, 0, -1, 1);
     std::vector<double> periods;
     for (size_t i = 2; i < log.times.size(); ++i) periods.push_back(log.times[i] - log.times[i - 1]);
-    effect_frames.push_back(Median(periods));
+    effect_frames.push_back(bench::Median(periods));
     allocated += log.allocations_at_last_frame - log.allocations_at_second_frame;
     gdi_change += std::abs(log.gdi_at_last_frame - log.gdi_at_second_frame);
 
@@ -200,7 +182,7 @@ int main() {
         periods.push_back(now - last);
         last = now;
       }
-      (with_dispatch ? dispatch_frames : floor_frames).push_back(Median(periods));
+      (with_dispatch ? dispatch_frames : floor_frames).push_back(bench::Median(periods));
       host->SetLayered(false);
     }
   }

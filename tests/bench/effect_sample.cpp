@@ -51,12 +51,8 @@ int wmain(int argc, wchar_t** argv) {
                                       y, kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
   if (window == nullptr) return 1;
 
-  kit::ControlArgs skin;
-  skin.settings.kind = kit::Kind::WindowSkin;
-  skin.settings.id = 1;
-  skin.settings.width = kWidth;
-  skin.settings.height = kHeight;
-  kit::Host* const host = kit::Host::Attach(window, skin);
+  kit::Host* const host =
+      kit::Host::Attach(window, kit_test::WholeWindow(kit::Kind::WindowSkin, 1, kWidth, kHeight));
   if (host == nullptr) return 1;
   // The kit clears a window's picture to transparent: an opaque background makes the fade visible.
   const kit_test::Bytes background = kit_test::EncodePicture(kWidth, kHeight, [](Gdiplus::Graphics& g) {
@@ -65,13 +61,7 @@ int wmain(int argc, wchar_t** argv) {
     g.FillRectangle(&yellow, 20, 70, 120, 80);
     g.FillRectangle(&green, 180, 120, 150, 60);
   });
-  kit::ControlArgs picture;
-  picture.settings.kind = kit::Kind::PictureBox;
-  picture.settings.id = 2;
-  picture.settings.width = kWidth;
-  picture.settings.height = kHeight;
-  picture.pictures[0] = background;
-  host->AddControl(picture);
+  host->AddControl(kit_test::WholeWindow(kit::Kind::PictureBox, 2, kWidth, kHeight, &background));
   kit::ControlArgs title;
   title.settings.kind = kit::Kind::Label;
   title.settings.id = 3;

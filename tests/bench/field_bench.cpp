@@ -13,27 +13,12 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "tests/bench/measure.h"
 #include "tests/windows/kit_test_support.h"
 
 namespace {
 
 enum Id { kSkin = 1, kField };
-
-double Now() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) * 1000.0 / frequency;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // A folder path of `length` characters, Chinese and Latin mixed as a game folder's may be.
 std::wstring LongPath(std::size_t length) {
@@ -52,14 +37,15 @@ int wmain(int argc, wchar_t** argv) {
   if (lengths.empty()) lengths = {100, 1000, 8000, 32767};
 
   kit_test::TestWindow window(300, 60);
-  kit::Host* host = kit::Host::Attach(window.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin}});
+  kit::Host* host =
+      kit::Host::Attach(window.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin}});
   if (host == nullptr || !host->AddControl({.settings = {.kind = kit::Kind::EditBox,
-                                                          .id = kField,
-                                                          .x = 10,
-                                                          .y = 10,
-                                                          .width = 250,
-                                                          .height = 30,
-                                                          .input_mode = kit::kInputReadOnly}})) {
+                                                         .id = kField,
+                                                         .x = 10,
+                                                         .y = 10,
+                                                         .width = 250,
+                                                         .height = 30,
+                                                         .input_mode = kit::InputMode::ReadOnly}})) {
     std::fprintf(stderr, "no kit window\n");
     return 1;
   }
@@ -74,19 +60,19 @@ int wmain(int argc, wchar_t** argv) {
     for (int run = 0; run < runs; ++run) {
       host->SetText(kField, L"");
       host->scene_dc();
-      double t = Now();
+      double t = bench::NowMs();
       host->SetText(kField, text);
-      fill.push_back(Now() - t);
-      t = Now();
+      fill.push_back(bench::NowMs() - t);
+      t = bench::NowMs();
       host->scene_dc();  // the repaint after the write
-      paint_start.push_back(Now() - t);
+      paint_start.push_back(bench::NowMs() - t);
       SendMessageW(window.get(), WM_KEYDOWN, VK_END, 0);
-      t = Now();
+      t = bench::NowMs();
       host->scene_dc();
-      paint_end.push_back(Now() - t);
+      paint_end.push_back(bench::NowMs() - t);
     }
     std::printf("%6zu characters: fill median %8.2f ms, repaint at the start %6.2f ms, at the end %6.2f ms\n",
-                length, Median(fill), Median(paint_start), Median(paint_end));
+                length, bench::Median(fill), bench::Median(paint_start), bench::Median(paint_end));
   }
   return 0;
 }

@@ -50,7 +50,7 @@ int wmain(int argc, wchar_t** argv) {
   const fs::path root = fs::path(tmp) / "quendrix-install-bench";
   fs::create_directories(root / "Game");
   const auto folder = root.u8string();
-  rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::编辑框EX1),
+  rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::FolderField),
                     std::string(folder.begin(), folder.end()));
 
   const auto stock = CarriedResource(IDR_STOCK_ARCHIVE_LIST);

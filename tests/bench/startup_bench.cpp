@@ -18,19 +18,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/main_form.h"
+#include "tests/bench/measure.h"
 #include "tests/bench/record.h"
 
 namespace {
 
-constexpr int kFolderFieldId = 13;
+constexpr int kFolderFieldId = app::Id(app::Unit::FolderField);
 constexpr double kGiveUpMs = 20000;
-
-double Now() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(f.QuadPart);
-}
 
 // The program's window once its folder field holds a text; null before.
 HWND FilledWindow() {
@@ -46,16 +41,16 @@ double TimeStart(const wchar_t* exe) {
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  const double start = Now();
+  const double start = bench::NowMs();
   if (!CreateProcessW(exe, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
   double elapsed = -1;
   HWND window = nullptr;
-  while (Now() - start < kGiveUpMs && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
+  while (bench::NowMs() - start < kGiveUpMs && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
     window = FilledWindow();
     DWORD_PTR answer = 0;
     if (window &&
         SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(kGiveUpMs), &answer)) {
-      elapsed = Now() - start;
+      elapsed = bench::NowMs() - start;
       break;
     }
     Sleep(1);

@@ -7,147 +7,30 @@ set -euo pipefail
 
 scenario=$1
 here=$(cd "$(dirname "$0")" && pwd)
-eval "$("$here/../../tools/wine-session.sh" env)"
-wine=/usr/lib/wine/wine64
-assets=$QUENDRIX_SOURCE_DIR/assets
-mkdir -p "$ARTIFACTS"
-# A folder name outside code page 1252 on purpose: paths travel as UTF-16 from the registry to the files.
-work=$(mktemp -d /tmp/quendrix-e2e-英雄联盟.XXXXXX)
-app_pid=""
-
-cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
-  "$wine" reg delete 'HKCU\Software\Tencent\LOL' /f >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL [$scenario]: $*" >&2; exit 1; }
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
-probe() { "$wine" "$PROBE_EXE" "$@" | tr -d '\r'; }
-
-# Control ids: the creation order of the main window's controls.
-TITLE_LABEL=3
-FOLDER_FIELD=13
-NO_FOLDER='目录获取失败，请手动选择游戏目录'
-TITLE='Tavrel怀旧界面UI'
-
-set_registry_folder() {  # through a .reg file: a trailing backslash would escape reg.exe's closing quote
-  local value=${1//\\/\\\\}
-  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tencent\\LOL]\r\n"InstallPath"="%s"\r\n' \
-    "$value" | iconv -f UTF-8 -t UTF-16 >"$work/folder.reg"
-  "$wine" regedit /S "$(winpath "$work/folder.reg")" >/dev/null 2>&1
-  rm -f "$work/folder.reg"
-}
-clear_registry() { "$wine" reg delete 'HKCU\Software\Tencent\LOL' /f >/dev/null 2>&1 || true; }
-
-start_app() {
-  (cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
-  app_pid=$!
-  read -r win_x win_y win_w win_h topmost visible iconic caption < <(probe window 15000) ||
-    fail "no window appeared"
-}
-
-wait_app_exit() {  # wait_app_exit SECONDS -> sets app_rc
-  local deadline=$((SECONDS + $1))
-  while kill -0 "$app_pid" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "the program did not exit within $1 s"
-    sleep 0.05
-  done
-  set +e; wait "$app_pid"; app_rc=$?; set -e
-  app_pid=""
-}
-
-click() {  # click X Y, in window coordinates: real pointer motion and button events
-  xdotool mousemove --sync $((win_x + $1)) $((win_y + $2))
-  xdotool click 1
-}
-
-press_escape() {
-  local wid
-  wid=$(xdotool search --onlyvisible --name '^Quendrix$' | head -n 1)
-  [ -n "$wid" ] || fail "no X window named Quendrix"
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-  xdotool key Escape
-}
-
-screenshot() { import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$ARTIFACTS/$1"; }
-
-# The pointer away from the window: a control under it would show its mouse-over face.
-pointer_away() { xdotool mousemove --sync 0 0; }
-
-# What moves on its own and is not compared: the animated picture in the title bar's corner, a ring
-# around the still title picture drawn over its middle. No caret shows: nothing gives the folder field
-# the focus before a screenshot.
-ANIMATION_MASKS=(1,1,45,5 1,41,45,5 1,6,5,35 41,6,5,35)
-
-# check_picture SHOT [REFERENCE]: the screenshot SHOT against tests/e2e/reference/REFERENCE (by default
-# of the same name). With QUENDRIX_REFRESH_REFERENCE=1 a screenshot of the reference's own name becomes
-# the reference instead: look at it before committing it.
-check_picture() {
-  local name=${2:-$1}
-  if [ "${QUENDRIX_REFRESH_REFERENCE:-}" = 1 ] && [ "$1" = "$name" ]; then
-    cp "$ARTIFACTS/$1" "$here/reference/$name"
-    echo "reference refreshed: $here/reference/$name"
-    return
-  fi
-  "$here/compare_picture.sh" "$ARTIFACTS/$1" "$here/reference/$name" "$ARTIFACTS/${1%.png}.diff.png" \
-    "${ANIMATION_MASKS[@]}" || fail "$1 differs from the reference $name"
-}
-
-# The window's size and its region's, both the whole window once it is shown.
-check_whole_window() {
-  local width height shown minimised
-  read -r _ _ width height _ shown minimised _ < <(probe window 1000)
-  [ "$shown $minimised" = "1 0" ] || fail "$1: visible $shown, minimised $minimised"
-  [ "${width}x$height" = 387x262 ] || fail "$1: window ${width}x$height"
-  [ "$(probe region)" = "387 262" ] || fail "$1: region $(probe region)"
-}
-
-# field_refuses WHAT KEYS...: the keys reach the focused folder field and leave its text as it was.
-field_refuses() {
-  local what=$1
-  shift
-  xdotool key --delay 30 "$@"
-  sleep 0.2
-  local now
-  now=$(probe text $FOLDER_FIELD)
-  [ "$now" = "$NO_FOLDER" ] || refused_wrong+=("$what: '$now'")
-}
-
-make_game_folder() {  # a game folder with the stock list
-  mkdir -p "$work/game/Game"
-  cp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt"
-}
-
-# Clicks 修改 and checks both files, then 还原 and checks them again.
-modify_then_restore() {
-  click 85 231
-  for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] && break; sleep 0.05; done
-  cmp "$work/game/Game/Quendrix.Zip" "$assets/interface_archive.zip" || fail "archive differs"
-  { cat "$assets/stock_archive_list.txt"; printf 'Quendrix.Zip'; } | cmp - "$work/game/Game/ClientZips.txt" ||
-    fail "list after Modify"
-  click 300 231
-  for _ in $(seq 1 100); do [ -f "$work/game/Game/Quendrix.Zip" ] || break; sleep 0.05; done
-  [ ! -e "$work/game/Game/Quendrix.Zip" ] || fail "archive not removed"
-  cmp "$assets/stock_archive_list.txt" "$work/game/Game/ClientZips.txt" || fail "list after Restore"
-}
+# shellcheck source=support.sh
+. "$here/support.sh"
 
 case $scenario in
   window)
     clear_registry
+    own_program_folder
+    # A game folder where the no-folder text leads when it is taken as a folder beside the program: a
+    # Modify that did not refuse would write there.
+    refused_game=$work/program/$NO_FOLDER/Game
+    mkdir -p "$refused_game"
+    cp "$assets/stock_archive_list.txt" "$refused_game/ClientZips.txt"
     pointer_away
     start_app
-    [ "$win_x $win_y $win_w $win_h" = "489 253 387 262" ] || fail "window at $win_x $win_y ${win_w}x$win_h"
+    [ "$win_x $win_y $win_w $win_h" = "$WINDOW_X $WINDOW_Y 387 262" ] || fail "window at $win_x $win_y ${win_w}x$win_h"
     [ "$topmost" = 1 ] || fail "not topmost"
     [ "$caption" = Quendrix ] || fail "caption '$caption'"
-    probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "folder field: '$(probe text $FOLDER_FIELD)'"
+    probe wait-text $FOLDER_FIELD_ID "$NO_FOLDER" 10000 || fail "folder field: '$(probe text $FOLDER_FIELD_ID)'"
     sleep 0.3
     screenshot main_window.png
     check_picture main_window.png
     # The folder field is read-only for the user: keys and paste arrive and change nothing.
     probe set-clipboard 'D:\Games\LOL' || fail "could not fill the clipboard"
-    click 200 68
+    click_on FOLDER_FIELD
     refused_wrong=()
     field_refuses typing a b c
     field_refuses Backspace End BackSpace
@@ -155,25 +38,23 @@ case $scenario in
     field_refuses paste ctrl+v
     [ ${#refused_wrong[@]} -eq 0 ] || fail "the folder field took input: ${refused_wrong[*]}"
     # Modify without a folder: only the notice, for three seconds.
-    click 85 231
-    probe wait-text $TITLE_LABEL '请先选择游戏目录' 2000 || fail "no notice: '$(probe text $TITLE_LABEL)'"
+    click_on MODIFY_BUTTON
+    probe wait-text $TITLE_LABEL_ID '请先选择游戏目录' 2000 || fail "no notice: '$(probe text $TITLE_LABEL_ID)'"
     start=$(date +%s%N)
-    probe wait-text $TITLE_LABEL "$TITLE" 6000 || fail "title did not come back"
+    probe wait-text $TITLE_LABEL_ID "$TITLE" 6000 || fail "title did not come back"
     elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
     [ "$elapsed" -ge 2000 ] || fail "notice lasted only ${elapsed} ms after it was seen"
-    [ -z "$(ls -A "$work")" ] || fail "files appeared: $(ls -A "$work")"
+    [ "$(ls -A "$refused_game")" = ClientZips.txt ] || fail "files appeared: $(ls -A "$refused_game")"
+    cmp -s "$assets/stock_archive_list.txt" "$refused_game/ClientZips.txt" || fail "the list was changed"
     press_escape
     wait_app_exit 5
     [ "$app_rc" = 0 ] || fail "Esc: exit code $app_rc"
     ;;
   install)
-    make_game_folder
-    set_registry_folder "$(winpath "$work/game")"
-    start_app
-    probe wait-text $FOLDER_FIELD "$(winpath "$work/game")" 10000 || fail "field: '$(probe text $FOLDER_FIELD)'"
+    start_with_game_folder
     modify_then_restore
     [ "$(ls -A "$work/game/Game" | wc -l)" = 1 ] || fail "stray files: $(ls -A "$work/game/Game")"
-    click 363 23  # X: the closing animation, then exit 0
+    click_on EXIT_BUTTON  # the closing animation, then exit 0
     wait_app_exit 10
     [ "$app_rc" = 0 ] || fail "exit button: exit code $app_rc"
     ;;
@@ -186,14 +67,14 @@ case $scenario in
     trap 'rm -f "$drive"; cleanup' EXIT
     set_registry_folder 'Q:\'
     start_app
-    probe wait-text $FOLDER_FIELD 'Q:\' 10000 || fail "field: '$(probe text $FOLDER_FIELD)'"
+    probe wait-text $FOLDER_FIELD_ID 'Q:\' 10000 || fail "field: '$(probe text $FOLDER_FIELD_ID)'"
     modify_then_restore
     ;;
   minimise)
     clear_registry
     start_app
-    probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "start-up did not finish"
-    click 331 23  # -
+    probe wait-text $FOLDER_FIELD_ID "$NO_FOLDER" 10000 || fail "start-up did not finish"
+    click_on MINIMISE_BUTTON
     for _ in $(seq 1 50); do
       read -r _ _ _ _ _ _ iconic _ < <(probe window 1000)
       [ "$iconic" = 1 ] && break
@@ -209,14 +90,14 @@ case $scenario in
     # its end brings the window back.
     clear_registry
     pointer_away
-    probe minimise-at-show $FOLDER_FIELD 15000 >"$work/at-minimise" &
+    probe minimise-at-show $FOLDER_FIELD_ID 15000 >"$work/at-minimise" &
     minimiser=$!
     (cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
     app_pid=$!
     wait "$minimiser" || fail "the window was not minimised"
     field=$(tr -d '\r' <"$work/at-minimise")
     [ -z "$field" ] || fail "minimised only after the start-up had filled the field: '$field'"
-    probe wait-text $FOLDER_FIELD "$NO_FOLDER" 10000 || fail "start-up did not finish"
+    probe wait-text $FOLDER_FIELD_ID "$NO_FOLDER" 10000 || fail "start-up did not finish"
     read -r _ _ _ _ _ _ iconic _ < <(probe window 1000)
     [ "$iconic" = 0 ] || probe restore || fail "not restored"
     read -r win_x win_y win_w win_h _ < <(probe window 1000)
@@ -238,10 +119,104 @@ case $scenario in
     [ -n "$wid" ] || fail "no window"
     xdotool windowfocus "$wid" 2>/dev/null || true
     xdotool key Escape
-    field=$(probe text $FOLDER_FIELD || true)
+    field=$(probe text $FOLDER_FIELD_ID || true)
     [ -z "$field" ] || fail "Esc came after the start-up had filled the field: '$field'"
     wait_app_exit 10
     [ "$app_rc" = 0 ] || fail "exit code $app_rc"
+    ;;
+  exit)
+    # The exit button: the window fades out to nothing, is hidden, and only then does the program end.
+    start_on_game_folder
+    trap 'stop_exit_watch; cleanup' EXIT
+    click_exit_and_see_the_fading "${MIDDLE_POINT[@]}"
+    faded=("$first_faded") last_shown=$first_faded hidden=0
+    while next_sight; do
+      if [ "$visible" = 1 ]; then
+        last_shown=$light
+        if [ "$layered" = 1 ] && [ "$light" -gt 0 ] && [ "$light" -lt "$plain_light" ]; then faded+=("$light"); fi
+      else
+        hidden=1
+      fi
+    done
+    [ "$(printf '%s\n' "${faded[@]}" | sort -u | wc -l)" -ge 3 ] || fail "not fading: ${faded[*]} of $plain_light"
+    [ "$last_shown" = 0 ] || fail "the window went before it had faded out (last seen at $last_shown)"
+    [ "$hidden" = 1 ] || fail "the window was not hidden before the program ended"
+    wait_app_exit 10
+    [ "$app_rc" = 0 ] || fail "exit code $app_rc"
+    check_nothing_written
+    ;;
+  exit-twice)
+    # The exit button again while the window fades: a second closing starts over from the full picture,
+    # plays to its end and ends the program; the first never resumes.
+    start_on_game_folder
+    trap 'stop_exit_watch; cleanup' EXIT
+    click_exit_and_see_the_fading "${EXIT_POINT[@]}"
+    # The second click once the closing has moved past its first frame: a second closing begun right
+    # after that frame would draw the very same picture and could not be told apart.
+    next_sight || fail "the window went after one frame"
+    [ "$visible $layered" = "1 1" ] && [ "$light" != "$first_faded" ] || fail "not fading: $light after $first_faded"
+    send "mousedown 1 mouseup 1"
+    shown=("$first_faded" "$light")
+    while next_sight; do
+      if [ "$visible" = 1 ] && [ "$layered" = 1 ]; then shown+=("$light"); fi
+    done
+    # The first frame of a closing, seen again after other frames: the second closing began.
+    again=0 moved_on=0
+    for frame_light in "${shown[@]:1}"; do
+      if [ "$frame_light" != "$first_faded" ]; then
+        moved_on=1
+      elif [ $moved_on = 1 ]; then
+        again=1
+      fi
+    done
+    [ "$again" = 1 ] || fail "no second closing: ${shown[*]}"
+    wait_app_exit 10
+    [ "$app_rc" = 0 ] || fail "exit code $app_rc"
+    check_nothing_written
+    ;;
+  escape-during-exit)
+    # Esc while the window fades out closes it at once; the closing's remaining frames show nothing and
+    # the program still ends with 0.
+    start_on_game_folder
+    trap 'stop_exit_watch; cleanup' EXIT
+    click_exit_and_see_the_fading "${MIDDLE_POINT[@]}"
+    # The switch to the layered window made a new X window, which press_escape gives the focus first.
+    press_escape
+    last_shown=$first_faded
+    while next_sight; do
+      if [ "$visible" = 1 ]; then last_shown=$light; fi
+    done
+    [ "$last_shown" -gt 0 ] || fail "Esc did not close the fading window: it faded out to the end"
+    wait_app_exit 10
+    [ "$app_rc" = 0 ] || fail "exit code $app_rc"
+    check_nothing_written
+    ;;
+  exit-during-show)
+    # The exit button as soon as the opening draws it: the closing plays inside the opening and the
+    # program ends before the start-up fills the folder field.
+    program_and_game_folder
+    trap 'stop_exit_watch; cleanup' EXIT
+    watch_window "${EXIT_POINT[@]}"
+    start_clicker
+    send "mousemove $((WINDOW_X + EXIT_POINT[0])) $((WINDOW_Y + EXIT_POINT[1]))"
+    # Without the clicker's input: xdotool ends when its input closes.
+    (exec {clicker}>&- && cd "$work" && exec "$wine" "$QUENDRIX_EXE") &
+    app_pid=$!
+    clicked=0
+    while next_sight; do
+      [ -z "$field" ] || fail "the start-up filled the folder field: '$field'"
+      [ $clicked = 1 ] && continue
+      if [ "$visible $layered" = "1 1" ] && [ "$light" -gt 0 ]; then
+        send "mousedown 1 mouseup 1"
+        clicked=1
+      elif [ "$visible $layered" = "1 0" ]; then
+        fail "the opening ended without drawing the exit button"
+      fi
+    done
+    [ $clicked = 1 ] || fail "the window went before the opening drew the exit button"
+    wait_app_exit 10
+    [ "$app_rc" = 0 ] || fail "exit code $app_rc"
+    check_nothing_written
     ;;
   long-folder)
     # A folder text as long as a path can be (32,767 characters): the field fills at once and Esc
@@ -255,22 +230,19 @@ case $scenario in
     set_registry_folder "$folder"
     start_app
     # (Asking a frozen window for its text would wait until it thaws.)
-    probe wait-text-of $FOLDER_FIELD "$(winpath "$work/folder.txt")" 15000 || fail "the field did not fill within 15 s"
+    probe wait-text-of $FOLDER_FIELD_ID "$(winpath "$work/folder.txt")" 15000 || fail "the field did not fill within 15 s"
     press_escape
     wait_app_exit 5
     [ "$app_rc" = 0 ] || fail "Esc: exit code $app_rc"
     ;;
   browse)
-    make_game_folder
-    set_registry_folder "$(winpath "$work/game")"
-    start_app
-    probe wait-text $FOLDER_FIELD "$(winpath "$work/game")" 10000 || fail "start-up did not finish"
-    click 380 60  # the visible part of the browse button
+    start_with_game_folder
+    click_on BROWSE_BUTTON  # its part inside the window: the rest lies beyond the right edge
     title=$(probe dialog 10000) || fail "no folder browser"
     dialog=$(xdotool search --name "^$title\$" | head -n 1)
     xdotool windowfocus --sync "$dialog" 2>/dev/null || true
     xdotool key Escape
-    probe wait-text $FOLDER_FIELD '' 10000 || fail "field after cancel: '$(probe text $FOLDER_FIELD)'"
+    probe wait-text $FOLDER_FIELD_ID '' 10000 || fail "field after cancel: '$(probe text $FOLDER_FIELD_ID)'"
     ;;
   *)
     fail "unknown scenario"

@@ -39,7 +39,7 @@ int wmain(int argc, wchar_t** argv) {
   rt::RuntimeInit(app::kMainWindow);
   effects::InitWindowEffect();
   rt::LoadStartWindow(app::kMainWindow);
-  rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::编辑框EX1), rt::Narrow(argv[2]));
+  rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::FolderField), rt::Narrow(argv[2]));
   SetEvent(done);
   for (int round = 0; round < rounds; ++round) {
     if (WaitForSingleObject(go, 60000) != WAIT_OBJECT_0) rt::EndProgram(4);

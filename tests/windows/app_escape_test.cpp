@@ -60,9 +60,3 @@ TEST(EscapeWhileWaitingForTheFiles, ClosesTheWindowAndWritesNothing) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  testing::AddGlobalTestEnvironment(new apptest::MainWindowEnvironment);
-  return RUN_ALL_TESTS();
-}

@@ -77,7 +77,7 @@ TEST(CheckGameFolder, NestedClicksBringTheTitleBackThreeSecondsAfterTheLast) {
 }
 
 void SetTitleText(std::string_view text) {
-  rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::标签EX1), text);
+  rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::TitleLabel), text);
 }
 
 const rt::UnitTemplate& Unit(app::Unit id) {
@@ -105,8 +105,8 @@ std::pair<int, int> InkRows(kit::Host& host, const RECT& label, const std::strin
 }
 
 TEST(FailureNotices, FitTheTitleLabelOnOneLine) {
-  const kit::ControlSettings& title = Unit(app::Unit::标签EX1).control;
-  const kit::ControlSettings& title_bar = Unit(app::Unit::外形框EX1).control;
+  const kit::ControlSettings& title = Unit(app::Unit::TitleLabel).control;
+  const kit::ControlSettings& title_bar = Unit(app::Unit::TitleBar).control;
   ASSERT_EQ(title.parent_id, title_bar.id);
   kit::FontCache fonts;
   Gdiplus::GpFont* font = fonts.Get(title.font);
@@ -142,9 +142,3 @@ TEST(FailureNotices, FitTheTitleLabelOnOneLine) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  testing::AddGlobalTestEnvironment(new apptest::MainWindowEnvironment);
-  return RUN_ALL_TESTS();
-}

@@ -44,10 +44,15 @@ inline const fs::path& AssetsDir() {
   return dir;
 }
 
-inline std::string Field() { return rt::ReadUnitText(app::kMainWindow, app::Id(app::Unit::编辑框EX1)); }
-inline std::string Title() { return rt::ReadUnitText(app::kMainWindow, app::Id(app::Unit::标签EX1)); }
+// The line Modify adds to the game's list; the carried stock list and interface archive.
+inline const std::string kEntry = "Quendrix.Zip";
+inline std::string Stock() { return Slurp(AssetsDir() / "stock_archive_list.txt"); }
+inline std::string Archive() { return Slurp(AssetsDir() / "interface_archive.zip"); }
+
+inline std::string Field() { return rt::ReadUnitText(app::kMainWindow, app::Id(app::Unit::FolderField)); }
+inline std::string Title() { return rt::ReadUnitText(app::kMainWindow, app::Id(app::Unit::TitleLabel)); }
 inline void SetField(const std::string& text) {
-  rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::编辑框EX1), text);
+  rt::WriteUnitText(app::kMainWindow, app::Id(app::Unit::FolderField), text);
 }
 
 // Loads the main window the way the start routine does (the created handler runs inside the load).

@@ -8,60 +8,41 @@
 
 #include "runtime/unique_handle.h"
 #include "tests/windows/app_test_support.h"
+#include "tests/windows/runtime_test_support.h"
 
 namespace {
 
 using namespace apptest;
 
 constexpr int kRounds = 40;
-const std::string kEntry = "Quendrix.Zip";
-
-std::wstring HelperPath() {
-  wchar_t path[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path, length);
-  return folder.substr(0, folder.rfind(L'\\') + 1) + L"app_copy_helper.exe";
-}
 
 // One copy of the program and the two events that drive it; ended when the test is over.
 class Copy {
  public:
+  // The events are made before the copy starts, so that it finds them.
   Copy(const std::wstring& mode, const fs::path& game_folder, const std::wstring& events)
       : go_(CreateEventW(nullptr, FALSE, FALSE, (events + L".go." + mode).c_str())),
-        done_(CreateEventW(nullptr, FALSE, FALSE, (events + L".done." + mode).c_str())) {
-    std::wstring command = L"\"" + HelperPath() + L"\" " + mode + L" \"" + game_folder.wstring() + L"\" " +
-                           events + L" " + std::to_wstring(kRounds);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &info)) {
-      process_.reset(info.hProcess);
-      CloseHandle(info.hThread);
-    }
-  }
-  ~Copy() {
-    if (process_ && WaitForSingleObject(process_.get(), 5000) == WAIT_TIMEOUT)
-      TerminateProcess(process_.get(), 99);
-  }
-  Copy(const Copy&) = delete;
-  Copy& operator=(const Copy&) = delete;
+        done_(CreateEventW(nullptr, FALSE, FALSE, (events + L".done." + mode).c_str())),
+        program_(L"app_copy_helper.exe",
+                 mode + L" \"" + game_folder.wstring() + L"\" " + events + L" " + std::to_wstring(kRounds),
+                 5000) {}
 
-  bool started() const { return static_cast<bool>(process_) && go_ && done_; }
+  bool started() const { return program_.started() && go_ && done_; }
   void Go() const { SetEvent(go_.get()); }
   // It said it is ready, or finished its click; false when it ended instead or took a minute.
   bool Done() const {
-    const HANDLE either[] = {done_.get(), process_.get()};
+    const HANDLE either[] = {done_.get(), program_.process()};
     return WaitForMultipleObjects(2, either, FALSE, 60000) == WAIT_OBJECT_0;
   }
 
  private:
-  rt::unique_handle go_, done_, process_;
+  rt::unique_handle go_, done_;
+  rt_test::ChildProgram program_;
 };
 
 TEST(TwoCopies, ModifyAndRestoreAtTheSameMomentTakeTurns) {
-  const std::string stock = Slurp(AssetsDir() / "stock_archive_list.txt");
-  const std::string archive = Slurp(AssetsDir() / "interface_archive.zip");
+  const std::string stock = Stock();
+  const std::string archive = Archive();
   // A list of a megabyte: Modify reads and writes it for a while, a wide gap for Restore to fall into.
   std::string big_list;
   while (big_list.size() < 1024 * 1024) big_list += stock;

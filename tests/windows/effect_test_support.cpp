@@ -54,21 +54,10 @@ HostWindow::HostWindow(int width, int height)
   window_ = CreateWindowExW(0, kHostClass, L"Quendrix effect test", WS_POPUP, 100, 100, width, height,
                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   EXPECT_NE(window_, nullptr);
-  kit::ControlArgs skin;
-  skin.settings.kind = kit::Kind::WindowSkin;
-  skin.settings.id = 1;
-  skin.settings.width = width;
-  skin.settings.height = height;
-  host_ = kit::Host::Attach(window_, skin);
+  host_ = kit::Host::Attach(window_, kit_test::WholeWindow(kit::Kind::WindowSkin, 1, width, height));
   EXPECT_NE(host_, nullptr);
   if (host_ == nullptr) return;
-  kit::ControlArgs picture;
-  picture.settings.kind = kit::Kind::PictureBox;
-  picture.settings.id = 2;
-  picture.settings.width = width;
-  picture.settings.height = height;
-  picture.pictures[0] = png_;
-  EXPECT_TRUE(host_->AddControl(picture));
+  EXPECT_TRUE(host_->AddControl(kit_test::WholeWindow(kit::Kind::PictureBox, 2, width, height, &png_)));
 }
 
 HostWindow::~HostWindow() {

@@ -45,7 +45,7 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
-class EditField : public ::testing::TestWithParam<int> {
+class EditField : public ::testing::TestWithParam<kit::InputMode> {
  public:
   HWND Placeholder() const { return host_->Placeholder(kField); }
 
@@ -182,9 +182,15 @@ TEST_P(EditField, EscapeIsLeftToTheWindow) {
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window_.get()); }, 2000)) << "Esc closed the window";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kit, ReadOnlyField, ::testing::Values(kit::kInputReadOnly));
-INSTANTIATE_TEST_SUITE_P(Kit, EditableField, ::testing::Values(0));
-INSTANTIATE_TEST_SUITE_P(Kit, EditField, ::testing::Values(0, kit::kInputReadOnly));
+// Each case named by the field's input mode.
+std::string InputModeName(const ::testing::TestParamInfo<kit::InputMode>& info) {
+  return info.param == kit::InputMode::ReadOnly ? "ReadOnly" : "Editable";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, ReadOnlyField, ::testing::Values(kit::InputMode::ReadOnly), InputModeName);
+INSTANTIATE_TEST_SUITE_P(Kit, EditableField, ::testing::Values(kit::InputMode::Editable), InputModeName);
+INSTANTIATE_TEST_SUITE_P(Kit, EditField, ::testing::Values(kit::InputMode::Editable, kit::InputMode::ReadOnly),
+                         InputModeName);
 
 // The caret positions of ordinary folder paths lie where GDI+ measures each prefix of the text in the
 // field's font and format, the way the field draws it.
@@ -196,7 +202,7 @@ TEST(EditBoxLayout, CaretsLieWhereEachPrefixOfTheTextMeasures) {
   ASSERT_NE(host, nullptr);
   gp::GpGraphics* graphics = host->scene_graphics();
   kit::FontCache fonts;
-  kit::EditBox box({.settings = {.kind = kit::Kind::EditBox, .id = kField, .input_mode = kit::kInputReadOnly}},
+  kit::EditBox box({.settings = {.kind = kit::Kind::EditBox, .id = kField, .input_mode = kit::InputMode::ReadOnly}},
                    RECT{kFieldX, kFieldY, kFieldX + kFieldWidth, kFieldY + kFieldHeight}, graphics);
   ASSERT_TRUE(box.Prepare(fonts));
   gp::GpFont* font = fonts.Get({});
@@ -238,7 +244,7 @@ TEST(PasswordField, MasksWhatItShowsAndRefusesToCopy) {
                                              .y = kFieldY,
                                              .width = kFieldWidth,
                                              .height = kFieldHeight,
-                                             .input_mode = kit::kInputPassword,
+                                             .input_mode = kit::InputMode::Password,
                                              .password_char = L'●'},
                                 .text = L"secret"}));
   EXPECT_EQ(host->Text(kField), L"secret");

@@ -35,7 +35,7 @@ void HostLife(const Bytes& png, const Bytes& gif) {
                                              .y = 60,
                                              .width = 250,
                                              .height = 30,
-                                             .input_mode = kit::kInputReadOnly},
+                                             .input_mode = kit::InputMode::ReadOnly},
                                 .text = L"C:\\目录"}));
   ASSERT_TRUE(host->AddControl({.settings = {.kind = kit::Kind::Button,
                                              .id = 6,

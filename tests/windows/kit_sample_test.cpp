@@ -55,7 +55,7 @@ TEST(KitSample, RendersEveryKindOfControl) {
   Pictures pictures;
   ASSERT_FALSE(pictures.title_skin.empty());
   TestWindow window(387, 262);
-  kit::ControlArgs skin{.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin, .border_kind = 3},
+  kit::ControlArgs skin{.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin, .border = kit::SkinBorder::None},
                         .text = L"sample"};
   kit::Host* host = kit::Host::Attach(window.get(), skin);
   ASSERT_NE(host, nullptr);
@@ -117,7 +117,7 @@ TEST(KitSample, RendersEveryKindOfControl) {
                     .y = 7,
                     .width = 250,
                     .height = 30,
-                    .input_mode = kit::kInputReadOnly},
+                    .input_mode = kit::InputMode::ReadOnly},
        .text = L"C:\\游戏\\英雄联盟"});
   add({.settings = {.kind = kit::Kind::Button,
                     .id = kButton,
@@ -157,7 +157,7 @@ TEST(KitSample, RendersEveryKindOfControl) {
   std::filesystem::create_directories(directory);
   ASSERT_TRUE(SaveScenePng(*host, (directory / "kit_sample.png").wstring()));
 
-  // Border kind 3 leaves uncovered pixels as transparent white; frames are opaque.
+  // The skin, which draws no border, leaves uncovered pixels as transparent white; frames are opaque.
   EXPECT_EQ(ScenePixel(*host, 0, 0), 0x00FFFFFFu);
   EXPECT_EQ(ScenePixel(*host, 386, 100), 0x00FFFFFFu);
   EXPECT_EQ(ScenePixel(*host, 100, 10) >> 24, 0xFFu);

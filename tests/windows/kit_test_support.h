@@ -91,6 +91,14 @@ inline LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_
 
 inline std::span<const std::uint8_t> Span(const Bytes& bytes) { return {bytes.data(), bytes.size()}; }
 
+// A control of `kind` that covers a whole window of width × height: its skin, or a picture behind the rest.
+inline kit::ControlArgs WholeWindow(kit::Kind kind, int id, int width, int height,
+                                    const Bytes* picture = nullptr) {
+  kit::ControlArgs args{.settings = {.kind = kind, .id = id, .width = width, .height = height}};
+  if (picture != nullptr) args.pictures[0] = Span(*picture);
+  return args;
+}
+
 bool StartGdiplus();
 
 // A picture drawn with GDI+ and encoded in memory; `mime` is "image/png" or "image/jpeg".

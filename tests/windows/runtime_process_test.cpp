@@ -9,49 +9,27 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/unique_handle.h"
 #include "runtime/utf16.h"
+#include "tests/windows/runtime_test_support.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-std::wstring HelperPath() {
-  wchar_t path[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path, length);
-  return folder.substr(0, folder.rfind(L'\\') + 1) + L"runtime_helper.exe";
-}
-
 // The helper program running in one mode, ended when the test is over if it still runs.
 class Helper {
  public:
-  explicit Helper(const std::wstring& mode) {
-    std::wstring command = L"\"" + HelperPath() + L"\" " + mode;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &info)) {
-      process_.reset(info.hProcess);
-      thread_.reset(info.hThread);
-      id_ = info.dwProcessId;
-    }
-  }
-  ~Helper() {
-    if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT)
-      TerminateProcess(process_.get(), 99);
-  }
+  explicit Helper(const std::wstring& mode) : program_(L"runtime_helper.exe", mode, 0) {}
 
-  bool started() const { return static_cast<bool>(process_); }
+  bool started() const { return program_.started(); }
 
   // The exit code, or nullopt when the program is still running after `limit`.
   std::optional<DWORD> Wait(std::chrono::milliseconds limit) const {
-    if (WaitForSingleObject(process_.get(), static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0)
+    if (WaitForSingleObject(program_.process(), static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0)
       return std::nullopt;
     DWORD code = 0;
-    GetExitCodeProcess(process_.get(), &code);
+    GetExitCodeProcess(program_.process(), &code);
     return code;
   }
 
@@ -59,11 +37,11 @@ class Helper {
   HWND FindWindowTitled(const std::wstring& title, std::chrono::milliseconds limit) const {
     const auto deadline = Clock::now() + limit;
     do {
-      Search search{id_, title, nullptr};
+      Search search{program_.id(), title, nullptr};
       EnumWindows(&Match, reinterpret_cast<LPARAM>(&search));
       if (search.found) return search.found;
       std::this_thread::sleep_for(50ms);
-    } while (Clock::now() < deadline && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT);
+    } while (Clock::now() < deadline && WaitForSingleObject(program_.process(), 0) == WAIT_TIMEOUT);
     return nullptr;
   }
 
@@ -86,9 +64,7 @@ class Helper {
     return TRUE;
   }
 
-  rt::unique_handle process_;
-  rt::unique_handle thread_;
-  DWORD id_ = 0;
+  rt_test::ChildProgram program_;
 };
 
 TEST(EndProgramTest, EndsWithTheGivenCode) {

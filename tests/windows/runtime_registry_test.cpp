@@ -49,7 +49,7 @@ std::wstring TestKeyName() { return L"QuendrixRuntimeTest" + std::to_wstring(Get
 
 struct RootCase {
   const char* name;
-  int root;  // the runtime's numbering
+  rt::RegistryRoot root;
   HKEY key;
   const wchar_t* base;
 };
@@ -65,13 +65,16 @@ TEST_P(RegistryRootTest, ReadsAStringUnderEachRoot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roots, RegistryRootTest,
-    testing::Values(RootCase{"ClassesRoot", 1, HKEY_CLASSES_ROOT, L""},
-                    RootCase{"CurrentConfig", 2, HKEY_CURRENT_CONFIG, L"Software\\"},
-                    RootCase{"CurrentUser", 3, HKEY_CURRENT_USER, L"Software\\"},
-                    RootCase{"LocalMachine", 4, HKEY_LOCAL_MACHINE, L"Software\\"},
-                    RootCase{"Users", 5, HKEY_USERS, L".Default\\Software\\"},
-                    RootCase{"AnyOtherNumberIsCurrentUser", 0, HKEY_CURRENT_USER, L"Software\\"},
-                    RootCase{"LargeNumberIsCurrentUser", 99, HKEY_CURRENT_USER, L"Software\\"}),
+    testing::Values(
+        RootCase{"ClassesRoot", rt::RegistryRoot::ClassesRoot, HKEY_CLASSES_ROOT, L""},
+        RootCase{"CurrentConfig", rt::RegistryRoot::CurrentConfig, HKEY_CURRENT_CONFIG, L"Software\\"},
+        RootCase{"CurrentUser", rt::RegistryRoot::CurrentUser, HKEY_CURRENT_USER, L"Software\\"},
+        RootCase{"LocalMachine", rt::RegistryRoot::LocalMachine, HKEY_LOCAL_MACHINE, L"Software\\"},
+        RootCase{"Users", rt::RegistryRoot::Users, HKEY_USERS, L".Default\\Software\\"},
+        RootCase{"AnyOtherNumberIsCurrentUser", static_cast<rt::RegistryRoot>(0), HKEY_CURRENT_USER,
+                 L"Software\\"},
+        RootCase{"LargeNumberIsCurrentUser", static_cast<rt::RegistryRoot>(99), HKEY_CURRENT_USER,
+                 L"Software\\"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class RegistryValueTest : public testing::Test {
@@ -83,8 +86,10 @@ TEST_F(RegistryValueTest, ExpandsAnExpandableString) {
   SetEnvironmentVariableW(L"QUENDRIX_GAME_ROOT", L"E:\\游戏");
   key_.SetText(L"", L"Path", REG_EXPAND_SZ, L"%QUENDRIX_GAME_ROOT%\\LOL");
   key_.SetText(L"", L"Literal", REG_SZ, L"%QUENDRIX_GAME_ROOT%\\LOL");
-  EXPECT_EQ(rt::ReadRegistryText(3, key_.Path("Path"), kDefault), "E:\\游戏\\LOL");
-  EXPECT_EQ(rt::ReadRegistryText(3, key_.Path("Literal"), kDefault), "%QUENDRIX_GAME_ROOT%\\LOL")
+  EXPECT_EQ(rt::ReadRegistryText(rt::RegistryRoot::CurrentUser, key_.Path("Path"), kDefault),
+            "E:\\游戏\\LOL");
+  EXPECT_EQ(rt::ReadRegistryText(rt::RegistryRoot::CurrentUser, key_.Path("Literal"), kDefault),
+            "%QUENDRIX_GAME_ROOT%\\LOL")
       << "a plain string is used as stored";
 }
 
@@ -96,26 +101,29 @@ TEST_F(RegistryValueTest, AnythingButAStringGivesTheDefault) {
   key_.Set(L"", L"Binary", REG_BINARY, "C:\\", 3);
   for (const char* name : {"Number", "Multi", "Binary", "Missing"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(rt::ReadRegistryText(3, key_.Path(name), kDefault), kDefault);
+    EXPECT_EQ(rt::ReadRegistryText(rt::RegistryRoot::CurrentUser, key_.Path(name), kDefault), kDefault);
   }
-  EXPECT_EQ(rt::ReadRegistryText(3, "Software\\QuendrixNoSuchKey\\Path", kDefault), kDefault);
+  EXPECT_EQ(
+      rt::ReadRegistryText(rt::RegistryRoot::CurrentUser, "Software\\QuendrixNoSuchKey\\Path", kDefault),
+      kDefault);
 }
 
 TEST_F(RegistryValueTest, AnEmptyStringIsAValueNotAFailure) {
   key_.SetText(L"", L"Empty", REG_SZ, L"");
-  EXPECT_EQ(rt::ReadRegistryText(3, key_.Path("Empty"), kDefault), "");
+  EXPECT_EQ(rt::ReadRegistryText(rt::RegistryRoot::CurrentUser, key_.Path("Empty"), kDefault), "");
 }
 
 TEST_F(RegistryValueTest, AStringStoredWithoutItsNulIsReadWhole) {
   const std::wstring text = L"C:\\Games";
   key_.Set(L"", L"Bare", REG_SZ, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)));
-  EXPECT_EQ(rt::ReadRegistryText(3, key_.Path("Bare"), kDefault), "C:\\Games");
+  EXPECT_EQ(rt::ReadRegistryText(rt::RegistryRoot::CurrentUser, key_.Path("Bare"), kDefault), "C:\\Games");
 }
 
 TEST_F(RegistryValueTest, ALongStringIsReadWhole) {
   const std::wstring text(5000, L'长');
   key_.SetText(L"", L"Long", REG_SZ, text);
-  EXPECT_EQ(rt::ReadRegistryText(3, key_.Path("Long"), kDefault), rt::Narrow(text));
+  EXPECT_EQ(rt::ReadRegistryText(rt::RegistryRoot::CurrentUser, key_.Path("Long"), kDefault),
+            rt::Narrow(text));
 }
 
 TEST_F(RegistryValueTest, SplitsThePathAtItsLastBackslash) {
@@ -123,8 +131,11 @@ TEST_F(RegistryValueTest, SplitsThePathAtItsLastBackslash) {
   key_.SetText(L"Tencent", L"LOL\\InstallPath", REG_SZ, L"wrong: split at an earlier backslash");
   key_.SetText(L"Tencent\\LOL", L"InstallPath", REG_SZ, L"right");
   key_.SetText(L"Tencent\\LOL", L"", REG_SZ, L"the key's default value");
-  EXPECT_EQ(rt::ReadRegistryText(3, key_.Path("Tencent\\LOL\\InstallPath"), kDefault), "right");
-  EXPECT_EQ(rt::ReadRegistryText(3, key_.Path("Tencent\\LOL\\"), kDefault), "the key's default value");
+  EXPECT_EQ(
+      rt::ReadRegistryText(rt::RegistryRoot::CurrentUser, key_.Path("Tencent\\LOL\\InstallPath"), kDefault),
+      "right");
+  EXPECT_EQ(rt::ReadRegistryText(rt::RegistryRoot::CurrentUser, key_.Path("Tencent\\LOL\\"), kDefault),
+            "the key's default value");
 }
 
 TEST(RegistryLookupTest, ReadsTheLiteralCurrentUserKeyUnderTheLocalMachine) {
@@ -135,8 +146,8 @@ TEST(RegistryLookupTest, ReadsTheLiteralCurrentUserKeyUnderTheLocalMachine) {
     ASSERT_TRUE(key.made());
     key.SetText(L"", L"LOL", REG_SZ, L"C:\\英雄联盟");
     const std::string path = "HKEY_CURRENT_USER\\Software\\" + rt::Narrow(TestKeyName()) + "\\LOL";
-    EXPECT_EQ(rt::ReadRegistryText(4, path, kDefault), "C:\\英雄联盟");
-    EXPECT_EQ(rt::ReadRegistryText(3, path, kDefault), kDefault);
+    EXPECT_EQ(rt::ReadRegistryText(rt::RegistryRoot::LocalMachine, path, kDefault), "C:\\英雄联盟");
+    EXPECT_EQ(rt::ReadRegistryText(rt::RegistryRoot::CurrentUser, path, kDefault), kDefault);
   }
   // The two parents were made for this test too; each goes only if nothing else is below it.
   RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"HKEY_CURRENT_USER\\Software");

@@ -52,4 +52,28 @@ void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
   }
 }
 
+ChildProgram::ChildProgram(std::wstring_view file_name, const std::wstring& arguments, DWORD grace_ms)
+    : grace_ms_(grace_ms) {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring program(path, length);
+  program = program.substr(0, program.rfind(L'\\') + 1) + std::wstring(file_name);
+  std::wstring command = L"\"" + program + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                     &info)) {
+    process_.reset(info.hProcess);
+    CloseHandle(info.hThread);
+    id_ = info.dwProcessId;
+  }
+}
+
+ChildProgram::~ChildProgram() {
+  if (process_ && WaitForSingleObject(process_.get(), grace_ms_) == WAIT_TIMEOUT) {
+    TerminateProcess(process_.get(), 99);
+  }
+}
+
 }  // namespace rt_test
