@@ -19,12 +19,13 @@ constexpr std::uint32_t kMarker = 0xFF00FF;  // what the test paints on screen: 
 enum Id { kSkin = 1, kFrame, kAnimation, kOverlay, kTitle, kButton, kField, kFirstBlank };
 
 // Window rectangles of the controls below.
-constexpr RECT kAnimationArea{10, 10, 55, 55}, kTitleArea{60, 40, 190, 70}, kButtonArea{10, 75, 90, 105},
+constexpr RECT kAnimationArea{10, 10, 55, 55}, kTitleArea{40, 40, 170, 70}, kButtonArea{10, 75, 90, 105},
     kFieldArea{100, 75, 190, 105};
 
 // A visible host, out of the way of other tests' windows, with controls that overlap: a frame over the
 // top half, an animated picture on it under a half-transparent picture that reaches past the frame, a
-// title half on the frame and half on the bare picture, a button with three faces and a field.
+// title half on the frame and half on the bare picture whose first letter reaches into the animated
+// picture, a button with three faces and a field.
 class Repaints : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,7 +45,7 @@ class Repaints : public ::testing::Test {
          .pictures = {Span(overlay_)}});
     add({.settings = {.kind = kit::Kind::Label,
                       .id = kTitle,
-                      .x = 60,
+                      .x = 40,
                       .y = 40,
                       .width = 130,
                       .height = 30,
