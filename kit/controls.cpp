@@ -40,18 +40,33 @@ void Control::SyncPlaceholder() const {
   if (placeholder != nullptr) SetWindowTextW(placeholder, PublicText().c_str());
 }
 
+void Control::set_hot(bool hot) {
+  if (hot == hot_) return;
+  hot_ = hot;
+  Invalidate();
+}
+
+void Control::set_pressed(bool pressed) {
+  if (pressed == pressed_) return;
+  pressed_ = pressed;
+  Invalidate();
+}
+
 // --- Shape frame, picture box -------------------------------------------------------------------
 
 PictureControl::PictureControl(const ControlArgs& args, const RECT& bounds)
-    : Control(args, bounds), picture_(args.pictures[0]) {}
+    : Control(args, bounds),
+      // A frame's skin keeps its edges; a picture box shows its picture stretched to the box.
+      picture_(args.pictures[0], Width(bounds), Height(bounds),
+               kind_ == Kind::ShapeFrame ? Fit::NineSlice : Fit::Stretch) {}
 
 bool PictureControl::Prepare(FontCache&) {
-  // A frame's skin keeps its edges; a picture box shows its picture stretched to the box.
-  return Fitted(picture_, bounds_, kind_ == Kind::ShapeFrame ? Fit::NineSlice : Fit::Stretch, frames_);
+  // The first frame now, to show at once and to refuse what is not a picture; the others as they come.
+  return picture_.empty() || picture_.Frame(0) != nullptr;
 }
 
 void PictureControl::Paint(const PaintContext& context) {
-  DrawBitmap(context.graphics, frames_, static_cast<std::size_t>(active_), bounds_);
+  DrawBitmap(context.graphics, picture_.Frame(active_), bounds_, context.area);
 }
 
 // --- Label ----------------------------------------------------------------------------------------
@@ -83,41 +98,44 @@ void Label::Paint(const PaintContext& context) {
 
 PushButton::PushButton(const ControlArgs& args, const RECT& bounds)
     : Control(args, bounds),
-      face_bytes_(args.pictures),
-      icon_bytes_(args.icon),
       font_spec_(args.settings.font),
       colour_(args.settings.text_colour),
-      on_click_(args.on_click) {}
-
-bool PushButton::Prepare(FontCache& fonts) {
+      on_click_(args.on_click) {
   const bool super = kind_ == Kind::SuperButton;
   for (std::size_t i = 0; i < faces_.size(); ++i) {
-    if (!Fitted(face_bytes_[i], bounds_, super ? Fit::NineSlice : Fit::Stretch, faces_[i])) return false;
+    faces_[i] =
+        FittedPicture(args.pictures[i], Width(bounds), Height(bounds), super ? Fit::NineSlice : Fit::Stretch);
   }
-  if (super) {
-    const int side = std::max(0, Height(bounds_) - 2 * kSuperButtonPadding);
-    if (side > 0 && !Fitted(icon_bytes_, RECT{0, 0, side, side}, Fit::Stretch, icon_)) return false;
-  }
+  const int side = Height(bounds) - 2 * kSuperButtonPadding;
+  if (super && side > 0) icon_ = FittedPicture(args.icon, side, side, Fit::Stretch);
+}
+
+bool PushButton::Prepare(FontCache& fonts) {
+  // What shows at once: the normal face and the icon, which refuse the button when they cannot be
+  // decoded. The mouse-over and pressed faces are decoded when first shown; the normal face stands in
+  // for one that cannot be.
+  if (!faces_[0].empty() && faces_[0].Frame(0) == nullptr) return false;
+  if (!icon_.empty() && icon_.Frame(0) == nullptr) return false;
   font_ = fonts.Get(font_spec_);
   brush_ = MakeBrush(colour_);
-  format_ = MakeFormat(super ? gp::StringAlignmentNear : gp::StringAlignmentCenter, gp::StringAlignmentCenter,
-                       gp::StringFormatFlagsNoWrap);
+  format_ = MakeFormat(kind_ == Kind::SuperButton ? gp::StringAlignmentNear : gp::StringAlignmentCenter,
+                       gp::StringAlignmentCenter, gp::StringFormatFlagsNoWrap);
   return true;
 }
 
 void PushButton::Paint(const PaintContext& context) {
-  // A face that is not given falls back to the normal one.
-  const std::size_t state = pressed && hot ? 2 : hot ? 1 : 0;
-  const auto& face = faces_[state].empty() ? faces_[0] : faces_[state];
-  DrawBitmap(context.graphics, face, 0, bounds_);
+  // A face that is not given, or cannot be decoded, falls back to the normal one.
+  const std::size_t state = pressed() && hot() ? 2 : hot() ? 1 : 0;
+  Gdiplus::GpBitmap* face = faces_[state].Frame(0);
+  DrawBitmap(context.graphics, face != nullptr ? face : faces_[0].Frame(0), bounds_, context.area);
 
   RECT text_area = bounds_;
   if (kind_ == Kind::SuperButton) {
     InflateRect(&text_area, -kSuperButtonPadding, -kSuperButtonPadding);
     if (!icon_.empty()) {
       const int side = Height(text_area);
-      DrawBitmap(context.graphics, icon_, 0,
-                 RECT{text_area.left, text_area.top, text_area.left + side, text_area.bottom});
+      DrawBitmap(context.graphics, icon_.Frame(0),
+                 RECT{text_area.left, text_area.top, text_area.left + side, text_area.bottom}, context.area);
       text_area.left += side + kIconGap;
     }
   }

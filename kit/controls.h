@@ -19,9 +19,20 @@
 
 namespace kit {
 
+// Where a control reports that what it shows has changed: the host draws that area again at its next
+// repaint, and only that area.
+class DirtyAreas {
+ public:
+  virtual void Invalidate(const RECT& area) = 0;
+
+ protected:
+  ~DirtyAreas() = default;
+};
+
 // What painting needs from the host besides the graphics.
 struct PaintContext {
   Gdiplus::GpGraphics* graphics;
+  RECT area;            // what is drawn again; the picture outside it is up to date
   bool window_focused;  // the host window has the keyboard focus, so a focused edit box shows its caret
   bool caret_phase_on;  // the caret blinks
 };
@@ -37,7 +48,10 @@ class Control {
   int id() const { return id_; }
   const RECT& bounds() const { return bounds_; }  // in window coordinates
   const std::wstring& text() const { return text_; }
-  virtual void SetText(std::wstring_view text) { text_.assign(text); }
+  virtual void SetText(std::wstring_view text) {
+    text_.assign(text);
+    Invalidate();
+  }
   // The text accessibility tools read from the placeholder window.
   virtual std::wstring PublicText() const { return text_; }
 
@@ -51,15 +65,30 @@ class Control {
   // Gives the placeholder window the control's public text.
   void SyncPlaceholder() const;
 
+  // From now on the control reports its changes to `areas`; until then to nobody.
+  void set_dirty_areas(DirtyAreas* areas) { dirty_areas_ = areas; }
+  // What the control shows has changed: its rectangle is drawn again at the next repaint.
+  void Invalidate() const {
+    if (dirty_areas_ != nullptr) dirty_areas_->Invalidate(bounds_);
+  }
+
+  bool hot() const { return hot_; }
+  void set_hot(bool hot);
+  bool pressed() const { return pressed_; }
+  void set_pressed(bool pressed);
+
   HWND placeholder = nullptr;  // destroyed with the host window, never by the control
-  bool hot = false;            // the mouse is over it
-  bool pressed = false;        // the left button went down on it and is still down
 
  protected:
   const Kind kind_;
   const int id_;
   const RECT bounds_;
   std::wstring text_;
+
+ private:
+  DirtyAreas* dirty_areas_ = nullptr;
+  bool hot_ = false;      // the mouse is over it
+  bool pressed_ = false;  // the left button went down on it and is still down
 };
 
 // The window skin: its caption text and icon are kept but drawn by nobody; the host clears the picture.
@@ -80,14 +109,17 @@ class PictureControl final : public Control {
   bool Prepare(FontCache& fonts) override;
   void Paint(const PaintContext& context) override;
 
-  int frame_count() const { return static_cast<int>(frames_.size()); }
+  int frame_count() const { return picture_.frame_count(); }
   int active_frame() const { return active_; }
-  int active_delay_ms() const { return frames_.empty() ? 0 : frames_[active_].delay_ms; }
-  void Advance() { active_ = frames_.empty() ? 0 : (active_ + 1) % frame_count(); }
+  int active_delay_ms() const { return picture_.delay_ms(active_); }
+  // The next frame, after the last the first again. It is fitted when it is drawn.
+  void Advance() {
+    active_ = frame_count() == 0 ? 0 : (active_ + 1) % frame_count();
+    Invalidate();
+  }
 
  private:
-  PictureBytes picture_;
-  std::vector<FittedFrame> frames_;
+  FittedPicture picture_;
   int active_ = 0;
 };
 
@@ -117,10 +149,9 @@ class PushButton final : public Control {
   const std::function<void()>& on_click() const { return on_click_; }
 
  private:
-  std::array<PictureBytes, 3> face_bytes_;
-  PictureBytes icon_bytes_;
-  std::array<std::vector<FittedFrame>, 3> faces_;
-  std::vector<FittedFrame> icon_;
+  // Normal, mouse-over, pressed. The normal face is made with the button; the others when first shown.
+  std::array<FittedPicture, 3> faces_;
+  FittedPicture icon_;  // empty: none
   Font font_spec_;
   Argb colour_;
   Gdiplus::GpFont* font_ = nullptr;

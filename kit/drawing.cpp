@@ -28,16 +28,13 @@ unique_gp_string_format MakeFormat(gp::StringAlignment horizontal, gp::StringAli
   return format;
 }
 
-bool Fitted(PictureBytes bytes, const RECT& size, Fit fit, std::vector<FittedFrame>& out) {
-  if (bytes.empty()) return true;
-  out = DecodeFitted(bytes, Width(size), Height(size), fit);
-  return !out.empty();
-}
-
-void DrawBitmap(gp::GpGraphics* graphics, const std::vector<FittedFrame>& frames, std::size_t index,
-                const RECT& at) {
-  if (index >= frames.size()) return;
-  flat::GdipDrawImageRectI(graphics, frames[index].bitmap.get(), at.left, at.top, Width(at), Height(at));
+void DrawBitmap(gp::GpGraphics* graphics, gp::GpBitmap* fitted, const RECT& at, const RECT& area) {
+  RECT part{};
+  if (fitted == nullptr || !IntersectRect(&part, &at, &area)) return;
+  // One picture pixel to one window pixel: the part is the same pixels as the whole picture clipped.
+  flat::GdipDrawImageRectRectI(graphics, fitted, part.left, part.top, Width(part), Height(part),
+                               part.left - at.left, part.top - at.top, Width(part), Height(part),
+                               gp::UnitPixel, nullptr, nullptr, nullptr);
 }
 
 void DrawString(gp::GpGraphics* graphics, std::wstring_view text, gp::GpFont* font, gp::GpSolidFill* brush,

@@ -26,13 +26,11 @@ unique_gp_brush MakeBrush(Argb colour);
 unique_gp_string_format MakeFormat(Gdiplus::StringAlignment horizontal, Gdiplus::StringAlignment vertical,
                                    INT flags);
 
-// Fits a picture to the size of `size`; an empty picture gives no frames and counts as success.
-bool Fitted(PictureBytes bytes, const RECT& size, Fit fit, std::vector<FittedFrame>& out);
-
 // Each draws nothing when what it needs is missing: a frame index past the end, no text, font, brush
 // or format, an empty rectangle.
-void DrawBitmap(Gdiplus::GpGraphics* graphics, const std::vector<FittedFrame>& frames, std::size_t index,
-                const RECT& at);
+// A picture fitted to the size of `at`, drawn there: only its part inside `area`, since GDI+ takes as
+// long for a picture drawn whole and clipped as for the whole picture.
+void DrawBitmap(Gdiplus::GpGraphics* graphics, Gdiplus::GpBitmap* fitted, const RECT& at, const RECT& area);
 void DrawString(Gdiplus::GpGraphics* graphics, std::wstring_view text, Gdiplus::GpFont* font,
                 Gdiplus::GpSolidFill* brush, Gdiplus::GpStringFormat* format, const Gdiplus::RectF& layout,
                 Gdiplus::TextRenderingHint hint);

@@ -99,6 +99,7 @@ void EditBox::Changed() {
   text_ = model_.text();
   if (DisplayText() != laid_out_) Layout();
   ScrollToCaret();
+  Invalidate();
 }
 
 void EditBox::SetText(std::wstring_view text) {
@@ -107,6 +108,13 @@ void EditBox::SetText(std::wstring_view text) {
   scroll_ = 0;
   Layout();
   ScrollToCaret();
+  Invalidate();
+}
+
+void EditBox::set_focused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  Invalidate();  // the selection shows only while focused
 }
 
 void EditBox::Paint(const PaintContext& context) {
@@ -119,7 +127,7 @@ void EditBox::Paint(const PaintContext& context) {
   const RECT inner = Inner();
   ClipGuard clip(graphics, inner);
   const float origin = static_cast<float>(inner.left) - scroll_;
-  if (focused && model_.has_selection()) {
+  if (focused_ && model_.has_selection()) {
     const float from = origin + layout_.x(model_.selection_start());
     const float to = origin + layout_.x(model_.selection_end());
     flat::GdipFillRectangle(graphics, selection_brush_.get(), from, static_cast<float>(field.top + 2),
@@ -135,7 +143,7 @@ void EditBox::Paint(const PaintContext& context) {
                              static_cast<float>(Height(inner)));
   DrawString(graphics, shown_text, font_, text_brush_.get(), format_.get(), shown_area,
              gp::TextRenderingHintAntiAliasGridFit);
-  if (focused && context.window_focused && context.caret_phase_on) {
+  if (focused_ && context.window_focused && context.caret_phase_on) {
     float line = static_cast<float>(font_spec_.size_px > 0 ? font_spec_.size_px : kStockSizePx) * 1.4f;
     line = std::min(line, static_cast<float>(Height(inner) - 2));
     const float x = std::floor(origin + layout_.x(model_.caret()));
@@ -155,6 +163,7 @@ void EditBox::OnMouse(POINT point, bool extend) {
   }
   model_.MoveTo(nearest, extend);
   ScrollToCaret();
+  Invalidate();
 }
 
 bool EditBox::OnKeyDown(WPARAM key, bool shift) {

@@ -38,7 +38,8 @@ class EditBox final : public Control {
   bool OnClipboardCommand(UINT message, HWND clipboard_owner);  // WM_COPY, WM_CUT, WM_PASTE, WM_CLEAR
   void OnMouse(POINT point, bool extend);                       // press or drag: places the caret
 
-  bool focused = false;  // has the kit's keyboard focus
+  bool focused() const { return focused_; }  // has the kit's keyboard focus
+  void set_focused(bool focused);
 
  private:
   std::wstring DisplayText() const;
@@ -62,6 +63,7 @@ class EditBox final : public Control {
   std::wstring laid_out_;  // the display text that layout_ measures
   EditLayout layout_;
   float scroll_ = 0;
+  bool focused_ = false;
 };
 
 }  // namespace kit

@@ -84,6 +84,9 @@ struct GpStringFormat {
     Gdiplus::DllExports::GdipDeleteStringFormat(format);
   }
 };
+struct GpRegion {
+  void operator()(Gdiplus::GpRegion* region) const { Gdiplus::DllExports::GdipDeleteRegion(region); }
+};
 struct GpImageAttributes {
   void operator()(Gdiplus::GpImageAttributes* attributes) const {
     Gdiplus::DllExports::GdipDisposeImageAttributes(attributes);
@@ -102,6 +105,7 @@ using unique_gp_font_family = UniqueHandle<Gdiplus::GpFontFamily*, close::GpFont
 using unique_gp_font = UniqueHandle<Gdiplus::GpFont*, close::GpFont>;
 using unique_gp_brush = UniqueHandle<Gdiplus::GpSolidFill*, close::GpBrush>;
 using unique_gp_string_format = UniqueHandle<Gdiplus::GpStringFormat*, close::GpStringFormat>;
+using unique_gp_region = UniqueHandle<Gdiplus::GpRegion*, close::GpRegion>;
 using unique_gp_image_attributes = UniqueHandle<Gdiplus::GpImageAttributes*, close::GpImageAttributes>;
 
 // SelectObject, undone when the guard ends (or at reset()), unless release() leaves the object selected.
@@ -206,19 +210,33 @@ class GlobalLockGuard {
   void* data_;
 };
 
-// GdipSetClipRectI / GdipResetClip: clip drawing to a control's inner area.
+// Clips drawing to a rectangle within the clip already set (a control's inner area within the area
+// being repainted), and puts the clip that was set back when the guard ends.
 class ClipGuard {
  public:
   ClipGuard(Gdiplus::GpGraphics* graphics, const RECT& clip) : graphics_(graphics) {
-    Gdiplus::DllExports::GdipSetClipRectI(graphics, clip.left, clip.top, clip.right - clip.left,
-                                          clip.bottom - clip.top, Gdiplus::CombineModeReplace);
+    namespace flat = Gdiplus::DllExports;
+    if (flat::GdipCreateRegion(previous_.put()) != Gdiplus::Ok ||
+        flat::GdipGetClip(graphics, previous_.get()) != Gdiplus::Ok) {
+      previous_.reset();
+    }
+    flat::GdipSetClipRectI(graphics, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top,
+                           Gdiplus::CombineModeIntersect);
   }
   ClipGuard(const ClipGuard&) = delete;
   ClipGuard& operator=(const ClipGuard&) = delete;
-  ~ClipGuard() { Gdiplus::DllExports::GdipResetClip(graphics_); }
+  ~ClipGuard() {
+    // Without a copy of the clip that was set, no clip is the nearest thing to it.
+    if (previous_) {
+      Gdiplus::DllExports::GdipSetClipRegion(graphics_, previous_.get(), Gdiplus::CombineModeReplace);
+    } else {
+      Gdiplus::DllExports::GdipResetClip(graphics_);
+    }
+  }
 
  private:
   Gdiplus::GpGraphics* graphics_;
+  unique_gp_region previous_;
 };
 
 }  // namespace kit

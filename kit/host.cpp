@@ -4,10 +4,10 @@
 // and finds a host from its window or its element.
 #include <windows.h>
 #include <windowsx.h>
-#include <commctrl.h>
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "kit/controls.h"
 #include "kit/handles.h"
@@ -23,8 +23,8 @@ namespace gp = Gdiplus;
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x4B495401;
-constexpr UINT_PTR kRepaintTimer = 0x4B490000;
+constexpr UINT_PTR kRepaintTimer = 0x4B490000;  // armed while something changed is not yet shown
+constexpr UINT_PTR kCaretTimer = 0x4B490001;
 constexpr UINT_PTR kAnimationTimerBase = 0x4B4A0000;  // + the picture box's id
 constexpr UINT kRepaintIntervalMs = 20;
 
@@ -40,7 +40,7 @@ std::map<int, HostImpl*>& HostsByElement() {
   return hosts;
 }
 
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR host);
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 class HostImpl final : public Host {
  public:
@@ -49,7 +49,8 @@ class HostImpl final : public Host {
         element_(element),
         width_(width),
         height_(height),
-        input_(window, width, height, controls_, scene_),
+        scene_([this] { ArmRepaint(); }),
+        input_(window, width, height, controls_, kCaretTimer),
         presenter_(window, width, height, [this] { return UpToDateScene(); }) {}
 
   ~HostImpl() override {
@@ -69,9 +70,14 @@ class HostImpl final : public Host {
       own.settings.height = height_;
       if (!AddControl(own)) return false;
     }
-    if (!SetWindowSubclass(window_, HostProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) return false;
-    subclassed_ = true;
-    if (SetTimer(window_, kRepaintTimer, kRepaintIntervalMs, nullptr) == 0) return false;
+    // The window procedure is replaced, not chained through the common controls' subclassing: comctl32,
+    // loaded for that alone, was the costliest library of the start-up under Wine.
+    SetLastError(0);
+    original_proc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HostProc)));
+    if (original_proc_ == nullptr && GetLastError() != 0) return false;
+    ArmRepaint();  // the first frame
+    if (!repaint_armed_) return false;
     input_.set_window_focused(GetFocus() == window_);
     // The frame goes: the whole window becomes client area.
     SetWindowPos(window_, nullptr, 0, 0, 0, 0,
@@ -82,14 +88,21 @@ class HostImpl final : public Host {
   // Undoes Start when a later step failed, before anything else saw the host.
   void Abandon() {
     KillTimer(window_, kRepaintTimer);
+    KillTimer(window_, kCaretTimer);
     for (const auto& control : controls_) {
       KillTimer(window_, AnimationTimer(control->id()));
       if (control->placeholder != nullptr) DestroyWindow(control->placeholder);
     }
-    if (subclassed_) RemoveWindowSubclass(window_, HostProc, kSubclassId);
+    if (original_proc_ != nullptr) RestoreWindowProc();
   }
 
   HWND window() const override { return window_; }
+
+  // The window's own procedure back, the one the host took over from: for messages after the host.
+  WNDPROC RestoreWindowProc() {
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc_));
+    return std::exchange(original_proc_, nullptr);
+  }
   int element() const override { return element_; }
   int width() const override { return width_; }
   int height() const override { return height_; }
@@ -120,8 +133,9 @@ class HostImpl final : public Host {
         return false;
       }
     }
+    control->set_dirty_areas(&scene_);
+    control->Invalidate();
     controls_.Add(std::move(control));
-    scene_.Invalidate();
     return true;
   }
 
@@ -140,17 +154,16 @@ class HostImpl final : public Host {
     if (control == nullptr) return false;
     control->SetText(text);
     control->SyncPlaceholder();
-    scene_.Invalidate();
     return true;
   }
 
   HDC scene_dc() override { return UpToDateScene(); }
   gp::GpGraphics* scene_graphics() override {
-    RenderIfDirty();
+    UpToDateScene();
     return scene_.graphics();
   }
   HBITMAP scene_dib() override {
-    RenderIfDirty();
+    UpToDateScene();
     return scene_.dib();
   }
 
@@ -223,32 +236,50 @@ class HostImpl final : public Host {
       default:
         break;
     }
-    return DefSubclassProc(window_, message, wparam, lparam);
+    return CallWindowProcW(original_proc_, window_, message, wparam, lparam);
   }
 
  private:
   static POINT PointFrom(LPARAM lparam) { return {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}; }
   static UINT_PTR AnimationTimer(int id) { return kAnimationTimerBase + static_cast<UINT_PTR>(id); }
 
-  void Render() { scene_.Render(controls_, input_.window_focused(), input_.TakeCaretPhase()); }
-
-  void RenderIfDirty() {
-    if (scene_.dirty()) Render();
+  // The repaint timer runs only while something changed waits to be drawn or shown: an unchanged
+  // window does not wake up. A timer that cannot be set leaves the change for the next one to show.
+  void ArmRepaint() {
+    if (!repaint_armed_) repaint_armed_ = SetTimer(window_, kRepaintTimer, kRepaintIntervalMs, nullptr) != 0;
   }
 
-  // The window's own picture as the screen should show it now.
+  // Draws what changed into the picture; what it drew waits in unshown_ for the screen.
+  void Render() {
+    const RECT drawn = scene_.Render(controls_, input_.window_focused(), input_.CaretPhaseOn());
+    UnionRect(&unshown_, &unshown_, &drawn);
+  }
+
+  // The window's own picture as the screen should show it now. What it draws outside a repaint (for the
+  // window effect, for WM_PAINT) the next repaint shows.
   HDC UpToDateScene() {
-    RenderIfDirty();
+    Render();
+    if (IsRectEmpty(&unshown_) == FALSE) ArmRepaint();
     return scene_.dc();
+  }
+
+  void OnRepaintTimer() {
+    KillTimer(window_, kRepaintTimer);
+    repaint_armed_ = false;
+    Render();
+    if (IsRectEmpty(&unshown_) != FALSE) return;
+    // Whoever takes a temporary source away shows the whole picture again (the window effect pushes
+    // or repaints it all), so what was drawn meanwhile needs no showing of its own.
+    presenter_.PushArea(std::exchange(unshown_, RECT{}));
   }
 
   bool OnTimer(WPARAM timer) {
     if (timer == kRepaintTimer) {
-      if (input_.CaretBlinked()) scene_.Invalidate();
-      if (!scene_.dirty()) return true;
-      Render();
-      // While a temporary source is shown, the screen does not show the scene: nothing to present.
-      if (!presenter_.showing_temporary_source()) presenter_.Push();
+      OnRepaintTimer();
+      return true;
+    }
+    if (timer == kCaretTimer) {
+      input_.OnCaretTimer();
       return true;
     }
     if (timer <= kAnimationTimerBase) return false;
@@ -257,7 +288,6 @@ class HostImpl final : public Host {
     picture->Advance();
     // Re-arming with the same id replaces the timer: each frame gets its own delay.
     SetTimer(window_, timer, static_cast<UINT>(picture->active_delay_ms()), nullptr);
-    scene_.Invalidate();
     return true;
   }
 
@@ -269,17 +299,20 @@ class HostImpl final : public Host {
   ControlList controls_;
   Input input_;
   Presenter presenter_;
-  bool subclassed_ = false;
+  RECT unshown_{};  // drawn into the picture since the screen last showed it
+  bool repaint_armed_ = false;
+  WNDPROC original_proc_ = nullptr;  // the window's procedure before the host took it over
 };
 
-// The one window procedure of a host: reaches the host through the subclass's reference data, frees it
-// with the window, and lets no exception cross into Windows.
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR host) {
-  auto* self = reinterpret_cast<HostImpl*>(host);
+// The one window procedure of a host: finds the host from its window, frees it with the window, and
+// lets no exception cross into Windows.
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* self = static_cast<HostImpl*>(Host::From(window));
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);  // never taken over
   if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(window, HostProc, kSubclassId);
+    const WNDPROC original = self->RestoreWindowProc();
     delete self;
-    return DefSubclassProc(window, message, wparam, lparam);
+    return CallWindowProcW(original, window, message, wparam, lparam);
   }
   try {
     return self->Handle(message, wparam, lparam);

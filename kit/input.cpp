@@ -5,26 +5,37 @@ namespace {
 
 bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 
+bool Blinks(UINT blink) { return blink != 0 && blink != INFINITE; }
+
 }  // namespace
 
 bool Input::CaretPhaseOn() const {
   const UINT blink = GetCaretBlinkTime();
-  if (blink == 0 || blink == INFINITE) return true;
+  if (!Blinks(blink)) return true;
   return ((GetTickCount() - caret_epoch_) / blink) % 2 == 0;
 }
 
 void Input::RestartCaretBlink() {
   caret_epoch_ = GetTickCount();
-  scene_.Invalidate();
+  if (EditBox* edit = FocusedEdit()) edit->Invalidate();
+  ArmCaretTimer();
 }
 
-bool Input::TakeCaretPhase() {
-  drawn_caret_phase_ = CaretPhaseOn();
-  return drawn_caret_phase_;
+void Input::ArmCaretTimer() {
+  const UINT blink = GetCaretBlinkTime();
+  if (FocusedEdit() == nullptr || !window_focused_ || !Blinks(blink)) {
+    KillTimer(window_, caret_timer_);
+    return;
+  }
+  // Re-arming replaces the timer. One millisecond past the change, so that the phase has changed when
+  // the timer comes; a timer that fails only leaves the caret as it is.
+  const DWORD left = blink - (GetTickCount() - caret_epoch_) % blink;
+  SetTimer(window_, caret_timer_, left + 1, nullptr);
 }
 
-bool Input::CaretBlinked() const {
-  return FocusedEdit() != nullptr && window_focused_ && CaretPhaseOn() != drawn_caret_phase_;
+void Input::OnCaretTimer() {
+  if (EditBox* edit = FocusedEdit()) edit->Invalidate();
+  ArmCaretTimer();
 }
 
 void Input::OnFocusChanged(bool window_focused) {
@@ -47,17 +58,16 @@ bool Input::OverEditBox() const {
 
 void Input::SetHot(int id) {
   if (id == hot_id_) return;
-  if (Control* old = controls_.Find(hot_id_)) old->hot = false;
-  if (Control* now = controls_.Find(id)) now->hot = true;
+  if (Control* old = controls_.Find(hot_id_)) old->set_hot(false);
+  if (Control* now = controls_.Find(id)) now->set_hot(true);
   hot_id_ = id;
-  scene_.Invalidate();
 }
 
 void Input::SetFocusedEdit(EditBox* edit) {
   const int id = edit != nullptr ? edit->id() : 0;
   if (id == focused_edit_id_) return;
-  if (EditBox* old = FocusedEdit()) old->focused = false;
-  if (edit != nullptr) edit->focused = true;
+  if (EditBox* old = FocusedEdit()) old->set_focused(false);
+  if (edit != nullptr) edit->set_focused(true);
   focused_edit_id_ = id;
   RestartCaretBlink();
 }
@@ -96,9 +106,8 @@ void Input::OnLeftButtonDown(POINT point) {
     return;
   }
   pressed_id_ = target->id();
-  target->pressed = true;
+  target->set_pressed(true);
   SetHot(target->id());
-  scene_.Invalidate();
 }
 
 std::function<void()> Input::OnLeftButtonUp(POINT point) {
@@ -111,20 +120,18 @@ std::function<void()> Input::OnLeftButtonUp(POINT point) {
   if (button == nullptr) return {};
   // The press ends before the capture goes, so WM_CAPTURECHANGED finds nothing to cancel.
   pressed_id_ = 0;
-  button->pressed = false;
+  button->set_pressed(false);
   ReleaseCapture();
   Control* over = HitTest(point);
   SetHot(over != nullptr ? over->id() : 0);
-  scene_.Invalidate();
   if (over != button) return {};
   return button->on_click();
 }
 
 void Input::OnCaptureLost() {
-  if (Control* pressed = controls_.Find(pressed_id_)) pressed->pressed = false;
+  if (Control* pressed = controls_.Find(pressed_id_)) pressed->set_pressed(false);
   pressed_id_ = 0;
   dragging_id_ = 0;
-  scene_.Invalidate();
 }
 
 bool Input::OnFocusedEditInput(UINT message, WPARAM wparam) {

@@ -9,15 +9,15 @@
 
 #include "kit/controls.h"
 #include "kit/edit_box.h"
-#include "kit/scene.h"
 
 namespace kit {
 
 class Input {
  public:
-  // What the input changes shows in `scene`, which it invalidates.
-  Input(HWND window, int width, int height, const ControlList& controls, Scene& scene)
-      : window_(window), width_(width), height_(height), controls_(controls), scene_(scene) {}
+  // The controls whose state the input changes invalidate themselves; the caret's blink runs on the
+  // window's timer `caret_timer`.
+  Input(HWND window, int width, int height, const ControlList& controls, UINT_PTR caret_timer)
+      : window_(window), width_(width), height_(height), controls_(controls), caret_timer_(caret_timer) {}
 
   void set_window_focused(bool focused) { window_focused_ = focused; }
   bool window_focused() const { return window_focused_; }
@@ -37,16 +37,18 @@ class Input {
   // The same sent to an edit box's placeholder window, as accessibility tools and test drivers do.
   bool OnPlaceholderInput(int id, UINT message, WPARAM wparam);
 
-  // The caret's blink phase now, remembered as the one drawn.
-  bool TakeCaretPhase();
-  // The focused edit box's caret shows another phase than the one drawn.
-  bool CaretBlinked() const;
+  // Whether the caret shows now, in its blink.
+  bool CaretPhaseOn() const;
+  // The caret timer: the focused edit box is drawn again with the caret's next phase.
+  void OnCaretTimer();
 
  private:
   Control* HitTest(POINT point) const;
   EditBox* FocusedEdit() const { return controls_.Find<EditBox>(focused_edit_id_); }
-  bool CaretPhaseOn() const;
+  // The caret shows from now on, for a whole blink.
   void RestartCaretBlink();
+  // Sets the caret timer to the caret's next change of phase while a caret blinks; stops it otherwise.
+  void ArmCaretTimer();
   void SetHot(int id);
   void SetFocusedEdit(EditBox* edit);
   bool EditInput(EditBox& edit, UINT message, WPARAM wparam);
@@ -54,12 +56,11 @@ class Input {
   HWND window_;
   int width_, height_;
   const ControlList& controls_;
-  Scene& scene_;
+  UINT_PTR caret_timer_;
   int hot_id_ = 0, pressed_id_ = 0, dragging_id_ = 0, focused_edit_id_ = 0;
   bool tracking_leave_ = false;
   bool window_focused_ = false;
   DWORD caret_epoch_ = 0;
-  bool drawn_caret_phase_ = true;
 };
 
 }  // namespace kit

@@ -20,7 +20,14 @@ void Presenter::Paint() {
          area.top, SRCCOPY);
 }
 
-void Presenter::Push() {
+void Presenter::Push() { Present(nullptr); }
+
+void Presenter::PushArea(const RECT& area) {
+  if (temporary_source_ != nullptr) return;
+  Present(&area);
+}
+
+void Presenter::Present(const RECT* area) {
   HDC source = CurrentSource();
   if (source == nullptr) return;  // a window without size has nothing to show
   if (layered_) {
@@ -32,7 +39,7 @@ void Presenter::Push() {
     // A failed push leaves the last frame on screen; the next one tries again, nothing else to do.
     UpdateLayeredWindow(window_, screen.get(), nullptr, &size, source, &origin, 0, &blend, ULW_ALPHA);
   } else {
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(window_, area, FALSE);
     UpdateWindow(window_);
   }
   if (push_observer_) {

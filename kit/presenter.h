@@ -22,10 +22,14 @@ class Presenter {
   // A temporary source is shown instead of the window's own picture; nullptr: the own picture again.
   // The DC stays its maker's.
   void SetTemporarySource(HDC dc) { temporary_source_ = dc; }
-  bool showing_temporary_source() const { return temporary_source_ != nullptr; }
 
   void Paint();  // WM_PAINT: copies the current source while the window is not layered
+  // The whole picture: pushed while layered, else painted.
   void Push();
+  // An area of the window's own picture that was drawn again: painted, just that area, while the window
+  // is not layered; pushed whole while it is (UpdateLayeredWindow takes the whole picture); nothing
+  // while a temporary source is shown, since the screen does not show the own picture then.
+  void PushArea(const RECT& area);
   void SetLayered(bool on);
 
   void set_opacity(std::uint8_t opacity) { opacity_ = opacity; }
@@ -35,6 +39,7 @@ class Presenter {
  private:
   // What the window shows now: the temporary source, else its own picture; nullptr when it has neither.
   HDC CurrentSource() const;
+  void Present(const RECT* area);  // nullptr: the whole picture
 
   HWND window_;
   int width_, height_;

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -159,17 +161,25 @@ bool EnsureGdiplus() {
   return started;
 }
 
-namespace {
-
 // A picture decoded once for the whole process: several controls show the same picture (the two action
-// buttons share their faces, four controls the panel skin), so each distinct picture is decoded once.
-// Pictures are told apart by their bytes, so a caller's buffer may go away after the call.
+// buttons share their faces, four controls the panel skin), so each distinct picture is decoded once,
+// and fitted once to each size it is shown at. Pictures are told apart by their bytes, so a caller's
+// buffer may go away after the call.
 struct DecodedPicture {
   unique_stream stream;  // a copy of the bytes, which GDI+ reads lazily
   unique_gp_bitmap bitmap;
   UINT frame_count = 1;
   std::vector<int> delays;
+  std::map<std::tuple<int, int, Fit, int>, unique_gp_bitmap> fitted;  // by width, height, fit and frame
 };
+
+namespace {
+
+// Pictures are decoded and fitted on the GUI thread only; the lock keeps the shared decoder safe anyway.
+std::mutex& DecoderLock() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 DecodedPicture* Decode(PictureBytes bytes) {
   static std::map<std::string, std::unique_ptr<DecodedPicture>> decoded;
@@ -188,21 +198,57 @@ DecodedPicture* Decode(PictureBytes bytes) {
   return decoded.emplace(key, std::move(picture)).first->second.get();
 }
 
+// A frame of the picture fitted anew; empty when that fails.
+unique_gp_bitmap FitDecodedFrame(DecodedPicture& picture, int frame, int width, int height, Fit fit) {
+  GUID time = kFrameDimensionTime;
+  // The decoded picture is shared: its frame is chosen anew for every fitting.
+  if (picture.frame_count > 1 &&
+      flat::GdipImageSelectActiveFrame(picture.bitmap.get(), &time, static_cast<UINT>(frame)) != gp::Ok) {
+    return {};
+  }
+  return FitFrame(picture.bitmap.get(), width, height, fit);
+}
+
 }  // namespace
+
+FittedPicture::FittedPicture(PictureBytes bytes, int width, int height, Fit fit)
+    : bytes_(bytes), width_(width), height_(height), fit_(fit) {}
+
+void FittedPicture::Decoded() {
+  if (std::exchange(decode_tried_, true) || bytes_.empty() || width_ <= 0 || height_ <= 0) return;
+  std::lock_guard lock(DecoderLock());
+  decoded_ = Decode(bytes_);
+  if (decoded_ != nullptr) frames_.resize(decoded_->frame_count);
+}
+
+int FittedPicture::frame_count() const { return static_cast<int>(frames_.size()); }
+
+int FittedPicture::delay_ms(int frame) const {
+  return frame >= 0 && frame < frame_count() ? decoded_->delays[static_cast<std::size_t>(frame)] : 0;
+}
+
+gp::GpBitmap* FittedPicture::Frame(int frame) {
+  Decoded();
+  if (frame < 0 || frame >= frame_count()) return nullptr;
+  gp::GpBitmap*& fitted = frames_[static_cast<std::size_t>(frame)];
+  // A frame that could not be fitted is not tried again at every repaint.
+  if (fitted != nullptr || fitting_failed_) return fitted;
+  std::lock_guard lock(DecoderLock());
+  unique_gp_bitmap& shared = decoded_->fitted[{width_, height_, fit_, frame}];
+  if (!shared) shared = FitDecodedFrame(*decoded_, frame, width_, height_, fit_);
+  fitted = shared.get();
+  fitting_failed_ = fitted == nullptr;
+  return fitted;
+}
 
 std::vector<FittedFrame> DecodeFitted(PictureBytes bytes, int width, int height, Fit fit) {
   std::vector<FittedFrame> frames;
   if (bytes.empty() || width <= 0 || height <= 0) return frames;
-  // Pictures are decoded and fitted on the GUI thread only; the lock keeps the shared decoder safe anyway.
-  static std::mutex mutex;
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(DecoderLock());
   DecodedPicture* picture = Decode(bytes);
   if (picture == nullptr) return frames;
-  GUID time = kFrameDimensionTime;
-  const UINT count = picture->frame_count;
-  for (UINT i = 0; i < count; ++i) {
-    if (count > 1 && flat::GdipImageSelectActiveFrame(picture->bitmap.get(), &time, i) != gp::Ok) return {};
-    unique_gp_bitmap fitted = FitFrame(picture->bitmap.get(), width, height, fit);
+  for (UINT i = 0; i < picture->frame_count; ++i) {
+    unique_gp_bitmap fitted = FitDecodedFrame(*picture, static_cast<int>(i), width, height, fit);
     if (!fitted) return {};
     frames.push_back({std::move(fitted), picture->delays[i]});
   }

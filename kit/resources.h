@@ -30,6 +30,37 @@ struct FittedFrame {
 // Empty when the bytes are not a picture GDI+ can read.
 std::vector<FittedFrame> DecodeFitted(PictureBytes bytes, int width, int height, Fit fit);
 
+struct DecodedPicture;
+
+// A picture to be shown at one size: decoded when a frame is first asked for, and each frame fitted when
+// it is first asked for, both once per process for all controls that show the same picture at the same
+// size. Start-up then pays only for what the first frame shows.
+class FittedPicture {
+ public:
+  FittedPicture() = default;
+  // Nothing is decoded yet; the bytes must outlive the picture.
+  FittedPicture(PictureBytes bytes, int width, int height, Fit fit);
+
+  bool empty() const { return bytes_.empty(); }
+  int frame_count() const;        // 0 until decoded, and for bytes that are not a picture
+  int delay_ms(int frame) const;  // how long the frame stays; 0 until decoded and for a still picture
+  // The frame fitted to the size, decoded and fitted now when it never was; nullptr when the bytes are
+  // not a picture GDI+ can read or the frame cannot be fitted.
+  Gdiplus::GpBitmap* Frame(int frame);
+
+ private:
+  void Decoded();  // decodes the picture the first time it is called
+
+  PictureBytes bytes_;
+  int width_ = 0, height_ = 0;
+  Fit fit_ = Fit::Stretch;
+  bool decode_tried_ = false;
+  bool fitting_failed_ = false;
+  DecodedPicture* decoded_ = nullptr;  // the process's, shared with every control showing these bytes
+  // One per frame of the picture, nullptr until fitted; the decoded picture owns them.
+  std::vector<Gdiplus::GpBitmap*> frames_;
+};
+
 // A GIF frame's delay in hundredths of a second, as milliseconds: 0 counts as 10 hundredths.
 inline int FrameDelayMs(long hundredths) { return static_cast<int>(hundredths > 0 ? hundredths : 10) * 10; }
 

@@ -1,6 +1,7 @@
 #include "kit/scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "kit/dib.h"
 
@@ -31,23 +32,44 @@ bool Scene::Create(int width, int height) {
     return false;
   }
   if (flat::GdipGetImageGraphicsContext(bitmap_.get(), graphics_.put()) != gp::Ok) return false;
-  pixels_ = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  width_ = width;
+  height_ = height;
+  dirty_ = RECT{0, 0, width, height};
   return true;
 }
 
-void Scene::Render(const ControlList& controls, bool window_focused, bool caret_phase_on) {
-  dirty_ = false;
-  if (!graphics_) return;
+void Scene::Invalidate(const RECT& area) {
+  const RECT picture{0, 0, width_, height_};
+  RECT inside{};
+  if (!IntersectRect(&inside, &area, &picture)) return;  // nothing of it can be seen
+  UnionRect(&dirty_, &dirty_, &inside);
+  if (changed_) changed_();
+}
+
+RECT Scene::Render(const ControlList& controls, bool window_focused, bool caret_phase_on) {
+  const RECT area = std::exchange(dirty_, RECT{});
+  if (!graphics_ || IsRectEmpty(&area)) return {};
   GdiFlush();  // GDI may still owe writes to the DIB that the fill below would then overwrite
-  std::fill_n(bits_, pixels_, kClearPixel);
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::fill_n(bits_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + area.left,
+                area.right - area.left, kClearPixel);
+  }
   gp::GpGraphics* graphics = graphics_.get();
   flat::GdipSetInterpolationMode(graphics, gp::InterpolationModeNearestNeighbor);
   flat::GdipSetPixelOffsetMode(graphics, gp::PixelOffsetModeHalf);
   flat::GdipSetSmoothingMode(graphics, gp::SmoothingModeNone);
   flat::GdipSetCompositingMode(graphics, gp::CompositingModeSourceOver);
-  const PaintContext context{graphics, window_focused, caret_phase_on};
-  for (const auto& control : controls) control->Paint(context);
+  const PaintContext context{graphics, area, window_focused, caret_phase_on};
+  {
+    // Whatever a control draws outside the area is already in the picture.
+    const ClipGuard clip(graphics, area);
+    for (const auto& control : controls) {
+      RECT overlap{};
+      if (IntersectRect(&overlap, &control->bounds(), &area)) control->Paint(context);
+    }
+  }
   flat::GdipFlush(graphics, gp::FlushIntentionSync);
+  return area;
 }
 
 }  // namespace kit

@@ -83,6 +83,32 @@ TEST(AnimatedPicture, StillPictureHasOneFrameAndABadPictureIsRefused) {
   EXPECT_EQ(host->ActiveFrame(99), -1);
 }
 
+// A button is made with its normal face only, the face it shows at once: one that cannot be decoded
+// refuses the button. The mouse-over and pressed faces are decoded when first shown, and one that cannot
+// be decoded shows the normal face instead.
+TEST(ButtonFaces, TheOthersAreDecodedWhenFirstShownWithTheNormalOneStandingIn) {
+  constexpr std::uint32_t kNormal = 0xFFC62828, kPressed = 0xFF1565C0;
+  const Bytes normal = SolidPng(8, 8, kNormal), pressed = SolidPng(8, 8, kPressed);
+  const Bytes garbage{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'};
+  TestWindow window(100, 60);
+  kit::Host* host =
+      kit::Host::Attach(window.get(), {.settings = {.kind = kit::Kind::WindowSkin, .id = kSkin}});
+  ASSERT_NE(host, nullptr);
+  auto button = [&](int id, const Bytes& normal_face, const Bytes& hover_face) {
+    return host->AddControl(
+        {.settings = {.kind = kit::Kind::Button, .id = id, .x = 10, .y = 10, .width = 60, .height = 30},
+         .pictures = {Span(normal_face), Span(hover_face), Span(pressed)}});
+  };
+  EXPECT_FALSE(button(3, garbage, normal)) << "a normal face that cannot be decoded";
+  ASSERT_TRUE(button(2, normal, garbage)) << "the mouse-over face is not decoded yet";
+  EXPECT_EQ(ScenePixel(*host, 20, 20), kNormal);
+  SendMessageW(window.get(), WM_MOUSEMOVE, 0, At(20, 20));
+  EXPECT_EQ(ScenePixel(*host, 20, 20), kNormal) << "under the mouse, for a mouse-over face that cannot be";
+  SendMessageW(window.get(), WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
+  EXPECT_EQ(ScenePixel(*host, 20, 20), kPressed) << "decoded for the repaint that first shows it";
+  SendMessageW(window.get(), WM_LBUTTONUP, 0, At(20, 20));
+}
+
 // The kit keeps a material's outer six pixels as its edges and corners. A material whose nine slices are
 // each one colour shows any pixel fitted from the wrong slice, or left out, at every size.
 TEST(FittedMaterial, EachSliceKeepsItsOwnColourWithoutSeams) {
