@@ -26,8 +26,8 @@ unique_gp_brush MakeBrush(Argb colour);
 unique_gp_string_format MakeFormat(Gdiplus::StringAlignment horizontal, Gdiplus::StringAlignment vertical,
                                    INT flags);
 
-// Each draws nothing when what it needs is missing: a frame index past the end, no text, font, brush
-// or format, an empty rectangle.
+// Each draws nothing when what it needs is missing: no picture, no text, font, brush or format, an
+// empty rectangle.
 // A picture fitted to the size of `at`, drawn there: only its part inside `area`, since GDI+ takes as
 // long for a picture drawn whole and clipped as for the whole picture.
 void DrawBitmap(Gdiplus::GpGraphics* graphics, Gdiplus::GpBitmap* fitted, const RECT& at, const RECT& area);

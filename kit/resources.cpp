@@ -241,20 +241,6 @@ gp::GpBitmap* FittedPicture::Frame(int frame) {
   return fitted;
 }
 
-std::vector<FittedFrame> DecodeFitted(PictureBytes bytes, int width, int height, Fit fit) {
-  std::vector<FittedFrame> frames;
-  if (bytes.empty() || width <= 0 || height <= 0) return frames;
-  std::lock_guard lock(DecoderLock());
-  DecodedPicture* picture = Decode(bytes);
-  if (picture == nullptr) return frames;
-  for (UINT i = 0; i < picture->frame_count; ++i) {
-    unique_gp_bitmap fitted = FitDecodedFrame(*picture, static_cast<int>(i), width, height, fit);
-    if (!fitted) return {};
-    frames.push_back({std::move(fitted), picture->delays[i]});
-  }
-  return frames;
-}
-
 std::wstring ResolveFontFamily(const wchar_t* face) {
   // Looking families up enumerates the installed fonts; every host asks for the same few faces.
   static std::mutex mutex;

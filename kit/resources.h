@@ -21,15 +21,6 @@ bool EnsureGdiplus();
 // along their length and the centre both ways, so a panel's border stays crisp at any size.
 enum class Fit { Stretch, NineSlice };
 
-struct FittedFrame {
-  unique_gp_bitmap bitmap;  // premultiplied ARGB, exactly the control's size
-  int delay_ms = 0;         // how long the frame stays; 0 for a still picture
-};
-
-// Decodes an encoded picture (every frame of an animated GIF) and fits each frame to width × height.
-// Empty when the bytes are not a picture GDI+ can read.
-std::vector<FittedFrame> DecodeFitted(PictureBytes bytes, int width, int height, Fit fit);
-
 struct DecodedPicture;
 
 // A picture to be shown at one size: decoded when a frame is first asked for, and each frame fitted when

@@ -33,7 +33,6 @@ class Scene final : public DirtyAreas {
   // Something shown in `area` has changed: the next Render draws it again. The areas invalidated
   // before a Render are drawn as the one rectangle that holds them all.
   void Invalidate(const RECT& area) override;
-  bool dirty() const { return IsRectEmpty(&dirty_) == FALSE; }
   // Clears the out-of-date area and paints, clipped to it, every control that reaches into it, in
   // order; the two flags say how a focused edit box shows its caret (PaintContext). Gives the area
   // drawn, empty when the picture was up to date.

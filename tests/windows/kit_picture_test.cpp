@@ -132,8 +132,10 @@ TEST(FittedMaterial, EachSliceKeepsItsOwnColourWithoutSeams) {
   const struct { int width, height; } sizes[] = {{385, 44}, {385, 170}, {32, 32}, {13, 13}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
-    const auto frames = kit::DecodeFitted(Span(material), size.width, size.height, kit::Fit::NineSlice);
-    ASSERT_EQ(frames.size(), 1u);
+    kit::FittedPicture picture(Span(material), size.width, size.height, kit::Fit::NineSlice);
+    Gdiplus::GpBitmap* const fitted = picture.Frame(0);
+    ASSERT_NE(fitted, nullptr);
+    ASSERT_EQ(picture.frame_count(), 1);
     const int columns[] = {0, kEdge, size.width - kEdge, size.width};
     const int rows[] = {0, kEdge, size.height - kEdge, size.height};
     int wrong = 0;
@@ -142,7 +144,7 @@ TEST(FittedMaterial, EachSliceKeepsItsOwnColourWithoutSeams) {
         const int row = y < rows[1] ? 0 : y < rows[2] ? 1 : 2;
         const int column = x < columns[1] ? 0 : x < columns[2] ? 1 : 2;
         Gdiplus::ARGB pixel = 0;
-        ASSERT_EQ(Gdiplus::DllExports::GdipBitmapGetPixel(frames[0].bitmap.get(), x, y, &pixel), Gdiplus::Ok);
+        ASSERT_EQ(Gdiplus::DllExports::GdipBitmapGetPixel(fitted, x, y, &pixel), Gdiplus::Ok);
         if (pixel != colours[row][column] && wrong++ < 10) {
           ADD_FAILURE() << "at " << x << ", " << y << ": " << std::hex << pixel << " instead of "
                         << colours[row][column];
